@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and its asset pack, and starts it: a window when a display is
+# available, otherwise a headless run of the first minute that writes screenshots.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/deps.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOK_TESTS=OFF -DTAVOK_BENCH=OFF
+cmake --build build/release
+if cmake --build build/release --target help | grep -q '^assetpack'; then cmake --build build/release --target assetpack; fi
+bin=build/release/tavok
+assets=build/release/assets
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec "$bin" --assets "$assets" "$@"
+fi
+out=build/release/first-minute
+mkdir -p "$out"
+echo "no display: playing the first minute headless; screenshots go to $out"
+( cd "$out" && "../tavok" --headless --assets "../assets" --save-dir "save" --script "../../../scripts/first-minute.script" "$@" )
+echo "screenshots:"
+ls -1 "$out"/*.png 2>/dev/null | sed 's/^/  /'
