@@ -1,0 +1,176 @@
+#include "engine/render/formats/Ccz.h"
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <zlib.h>
+
+namespace tk {
+
+namespace {
+
+constexpr size_t kHeaderSize = 16;
+constexpr size_t kStreamWords = 1024;
+constexpr size_t kFullWords = 512;
+constexpr size_t kSparseStep = 64;
+// Larger than any texture we ship; guards against a header that asks for absurd memory.
+constexpr uint32_t kMaxUncompressed = 256u * 1024u * 1024u;
+
+std::mutex gKeyMutex;
+bool gHasKey = false;
+uint32_t gKey[4] = {0, 0, 0, 0};
+
+uint32_t readBe32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+uint16_t readBe16(const uint8_t* p) {
+    return uint16_t(p[0] << 8 | p[1]);
+}
+void writeBe32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v);
+}
+void writeBe16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v >> 8), p[1] = uint8_t(v);
+}
+
+std::array<uint32_t, kStreamWords> makeKeyStream(const uint32_t key[4]) {
+    std::array<uint32_t, kStreamWords> v{};
+    constexpr uint32_t delta = 0x9e3779b9;
+    const size_t n = v.size();
+    unsigned rounds = 6 + 52 / unsigned(n);
+    uint32_t sum = 0, z = v[n - 1];
+    while (rounds-- > 0) {
+        sum += delta;
+        uint32_t e = (sum >> 2) & 3;
+        for (size_t p = 0; p < n; ++p) {
+            uint32_t y = v[(p + 1) % n];
+            uint32_t mx =
+                (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
+            z = v[p] += mx;
+        }
+    }
+    return v;
+}
+
+// Symmetric: the same call protects and unprotects.
+void applyKeyStream(uint8_t* data, size_t size, const uint32_t key[4]) {
+    auto stream = makeKeyStream(key);
+    const size_t words = size / 4;
+    auto xorWord = [&](size_t i, uint32_t k) {
+        // words are little-endian in the file whatever the CPU's byte order
+        uint8_t* p = data + i * 4;
+        uint32_t le = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        le ^= k;
+        p[0] = uint8_t(le), p[1] = uint8_t(le >> 8), p[2] = uint8_t(le >> 16), p[3] = uint8_t(le >> 24);
+    };
+    size_t i = 0;
+    for (; i < words && i < kFullWords; ++i) xorWord(i, stream[i]);
+    for (size_t s = 0; i < words; i += kSparseStep, ++s) xorWord(i, stream[(kFullWords + s) % kStreamWords]);
+}
+
+} // namespace
+
+void setTextureArchiveKey(uint32_t k0, uint32_t k1, uint32_t k2, uint32_t k3) {
+    std::lock_guard lock(gKeyMutex);
+    gKey[0] = k0, gKey[1] = k1, gKey[2] = k2, gKey[3] = k3;
+    gHasKey = true;
+}
+
+bool hasTextureArchiveKey() {
+    std::lock_guard lock(gKeyMutex);
+    return gHasKey;
+}
+
+bool isCcz(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= 4 && bytes[0] == 'C' && bytes[1] == 'C' && bytes[2] == 'Z' &&
+           (bytes[3] == '!' || bytes[3] == 'p');
+}
+
+std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes, std::string& errorOut) {
+    uint32_t key[4];
+    bool has;
+    {
+        std::lock_guard lock(gKeyMutex);
+        has = gHasKey;
+        std::memcpy(key, gKey, sizeof key);
+    }
+    return decodeCcz(bytes, has ? key : nullptr, errorOut);
+}
+
+std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes, const uint32_t* key,
+                                              std::string& errorOut) {
+    if (bytes.size() < kHeaderSize) {
+        errorOut = "archive too short for its header";
+        return std::nullopt;
+    }
+    if (!isCcz(bytes)) {
+        errorOut = "not a CCZ archive (bad magic)";
+        return std::nullopt;
+    }
+    const bool encrypted = bytes[3] == 'p';
+    const uint8_t* h = bytes.data();
+    uint16_t type = readBe16(h + 4);
+    uint32_t reserved = readBe32(h + 8);
+    uint32_t len = readBe32(h + 12);
+    if (type != 0) {
+        errorOut = "unsupported CCZ compression type " + std::to_string(type);
+        return std::nullopt;
+    }
+    if (len > kMaxUncompressed) {
+        errorOut = "implausible uncompressed length " + std::to_string(len);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> body(bytes.begin() + kHeaderSize, bytes.end());
+    if (encrypted) {
+        if (!key) {
+            errorOut = "archive is protected and no key is set";
+            return std::nullopt;
+        }
+        applyKeyStream(body.data(), body.size(), key);
+        uint32_t sum = uint32_t(adler32(adler32(0, nullptr, 0), body.data(), uInt(body.size())));
+        if (sum != reserved) {
+            errorOut = "wrong archive key (checksum mismatch)";
+            return std::nullopt;
+        }
+    }
+    std::vector<uint8_t> out(std::max<uint32_t>(len, 1));
+    uLongf outLen = uLongf(out.size());
+    int rc = uncompress(out.data(), &outLen, body.data(), uLong(body.size()));
+    if (rc != Z_OK) {
+        errorOut = std::string("zlib stream damaged: ") + (rc == Z_BUF_ERROR
+                                                               ? "longer than the header says or truncated"
+                                                           : rc == Z_DATA_ERROR ? "data error"
+                                                                                : "inflate failed");
+        return std::nullopt;
+    }
+    out.resize(outLen);
+    if (outLen != len) {
+        errorOut = "uncompressed length " + std::to_string(outLen) + " differs from the header's " +
+                   std::to_string(len);
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::vector<uint8_t> encodeCcz(const std::vector<uint8_t>& raw, bool encrypt, const uint32_t key[4]) {
+    uLongf bound = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> out(kHeaderSize + bound);
+    // Level 9 and nothing time-dependent: the same input always gives the same bytes.
+    int rc = compress2(out.data() + kHeaderSize, &bound, raw.data(), uLong(raw.size()), 9);
+    if (rc != Z_OK) return {};
+    out.resize(kHeaderSize + bound);
+    uint8_t* h = out.data();
+    h[0] = 'C', h[1] = 'C', h[2] = 'Z', h[3] = encrypt ? 'p' : '!';
+    writeBe16(h + 4, 0);
+    writeBe16(h + 6, 2);
+    writeBe32(h + 8, 0);
+    writeBe32(h + 12, uint32_t(raw.size()));
+    if (encrypt) {
+        uint8_t* body = out.data() + kHeaderSize;
+        writeBe32(h + 8, uint32_t(adler32(adler32(0, nullptr, 0), body, uInt(bound))));
+        applyKeyStream(body, bound, key);
+    }
+    return out;
+}
+
+} // namespace tk
