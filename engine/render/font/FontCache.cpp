@@ -1,0 +1,48 @@
+#include "engine/render/font/FontCache.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace tk {
+
+FontCache& FontCache::getInstance() {
+    static FontCache cache;
+    return cache;
+}
+
+TtfFont* FontCache::ttf(const std::string& file, int size) {
+    auto key = std::make_pair(file, size);
+    auto it = ttf_.find(key);
+    if (it != ttf_.end()) return it->second.get();
+    std::unique_ptr<TtfFont> font;
+    std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    if (path.empty()) {
+        logAssetError(file, "font file not found");
+    } else {
+        std::string error;
+        font = TtfFont::open(path, size, CJK_FALLBACK, &error);
+        if (!font) logAssetError(file, error);
+    }
+    return ttf_.emplace(key, std::move(font)).first->second.get();
+}
+
+BMFontConfig* FontCache::bmFont(const std::string& file) {
+    auto it = bm_.find(file);
+    if (it != bm_.end()) return it->second.get();
+    RefPtr<BMFontConfig> cfg;
+    auto text = FileUtils::getInstance().getStringFromFile(file);
+    if (!text) {
+        logAssetError(file, "bitmap font not found");
+    } else {
+        std::string error;
+        cfg = BMFontConfig::parse(*text, &error);
+        if (!cfg) logAssetError(file, "damaged bitmap font: " + error);
+    }
+    return bm_.emplace(file, std::move(cfg)).first->second.get();
+}
+
+void FontCache::purge() {
+    ttf_.clear();
+    bm_.clear();
+}
+
+} // namespace tk

@@ -1,0 +1,114 @@
+#include "engine/render/font/TtfFont.h"
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
+
+namespace tk {
+
+namespace {
+
+bool ensureTtf() {
+    return TTF_WasInit() || TTF_Init() == 0;
+}
+
+} // namespace
+
+std::unique_ptr<TtfFont> TtfFont::open(const std::string& path, int size, const std::string& fallbackPath,
+                                       std::string* error) {
+    if (!ensureTtf()) {
+        if (error) *error = std::string("TrueType engine failed to start: ") + TTF_GetError();
+        return nullptr;
+    }
+    size = std::max(size, 1);
+    std::unique_ptr<TtfFont> font(new TtfFont());
+    font->primary_ = TTF_OpenFont(path.c_str(), size);
+    if (!font->primary_) {
+        if (error) *error = std::string("cannot open font: ") + TTF_GetError();
+        return nullptr;
+    }
+    if (!fallbackPath.empty() && fallbackPath != path)
+        font->fallback_ = TTF_OpenFontIndex(fallbackPath.c_str(), size, 0);
+    return font;
+}
+
+TtfFont::~TtfFont() {
+    if (primary_) TTF_CloseFont(primary_);
+    if (fallback_) TTF_CloseFont(fallback_);
+}
+
+TTF_Font* TtfFont::faceFor(char32_t c) const {
+    if (!fallback_ || c < 0x80 || TTF_GlyphIsProvided32(primary_, c)) return primary_;
+    return TTF_GlyphIsProvided32(fallback_, c) ? fallback_ : primary_;
+}
+
+// Calls f(face, utf8) for each run of characters drawn with the same face.
+template <class F> void TtfFont::forEachRun(std::u32string_view text, F&& f) const {
+    size_t start = 0;
+    while (start < text.size()) {
+        TTF_Font* face = faceFor(text[start]);
+        size_t end = start + 1;
+        while (end < text.size() && faceFor(text[end]) == face) ++end;
+        f(face, encodeUtf8(text.substr(start, end - start)));
+        start = end;
+    }
+}
+
+float TtfFont::measure(std::u32string_view text) const {
+    int total = 0;
+    forEachRun(text, [&](TTF_Font* face, const std::string& utf8) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(face, utf8.c_str(), &w, &h) == 0) total += w;
+    });
+    return static_cast<float>(total);
+}
+
+int TtfFont::lineHeight() const {
+    return std::max(TTF_FontLineSkip(primary_), TTF_FontHeight(primary_));
+}
+
+TtfFont::Bitmap TtfFont::render(const std::vector<std::u32string>& lines, TextHAlignment align,
+                                int boxWidth) const {
+    Bitmap bmp;
+    int lh = lineHeight();
+    bmp.width = std::max(boxWidth, 0);
+    bmp.height = lh * static_cast<int>(lines.size());
+    if (bmp.width == 0 || bmp.height == 0) return bmp;
+    bmp.rgba.assign(size_t(bmp.width) * bmp.height * 4, 0);
+    int ascent = TTF_FontAscent(primary_);
+    for (size_t li = 0; li < lines.size(); ++li) {
+        float lineW = measure(lines[li]);
+        int x = static_cast<int>(std::lround(alignedLineX(align, lineW, float(bmp.width))));
+        int top = static_cast<int>(li) * lh;
+        forEachRun(lines[li], [&](TTF_Font* face, const std::string& utf8) {
+            SDL_Surface* raw = TTF_RenderUTF8_Blended(face, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!raw) return;
+            SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+            if (!s) return;
+            int y0 = top + ascent - TTF_FontAscent(face); // baselines of both faces meet
+            SDL_LockSurface(s);
+            for (int sy = 0; sy < s->h; ++sy) {
+                int dy = y0 + sy;
+                if (dy < 0 || dy >= bmp.height) continue;
+                auto* src = static_cast<const uint8_t*>(s->pixels) + size_t(sy) * s->pitch;
+                for (int sx = 0; sx < s->w; ++sx) {
+                    int dx = x + sx;
+                    if (dx < 0 || dx >= bmp.width) continue;
+                    uint8_t a = src[sx * 4 + 3];
+                    if (a == 0) continue;
+                    uint8_t* d = &bmp.rgba[(size_t(dy) * bmp.width + dx) * 4];
+                    // white premultiplied "over": every channel ends up the same as alpha
+                    uint8_t out = static_cast<uint8_t>(a + d[3] * (255 - a) / 255);
+                    d[0] = d[1] = d[2] = d[3] = out;
+                }
+            }
+            SDL_UnlockSurface(s);
+            x += s->w;
+            SDL_FreeSurface(s);
+        });
+    }
+    return bmp;
+}
+
+} // namespace tk
