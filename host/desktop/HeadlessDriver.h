@@ -1,0 +1,16 @@
+#pragma once
+#include "Driver.h"
+
+// Simulated time: frame n happens at n * 1'000'000 / 60 µs exactly, so frame steps are 16666 or
+// 16667 µs and never drift; the fake wall clock moves with them.
+class HeadlessDriver : public Driver {
+public:
+    using Driver::Driver;
+    void runFrame() override;
+    tk::Micros nextFrameTime() const override { return frameTime(frame_ + 1); }
+    uint64_t frame() const { return frame_; }
+    static tk::Micros frameTime(uint64_t n) { return static_cast<tk::Micros>(n * 1'000'000 / 60); }
+
+private:
+    uint64_t frame_ = 0;
+};

@@ -1,0 +1,121 @@
+#include "NodeRecord.h"
+#include "engine/scene/Node.h"
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+double roundForDump(double v) {
+    if (!std::isfinite(v)) return 0;
+    double r = std::round(v * 100.0) / 100.0;
+    return r == 0 ? 0.0 : r;
+}
+
+std::string formatDumpNumber(double v) {
+    double r = roundForDump(v);
+    char buf[64];
+    if (r == std::floor(r) && std::fabs(r) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(r));
+    } else {
+        std::snprintf(buf, sizeof buf, "%.2f", r);
+        // "12.50" -> "12.5"
+        std::string s = buf;
+        while (s.back() == '0') s.pop_back();
+        return s;
+    }
+    return buf;
+}
+
+std::string stripClassName(const std::string& demangled) {
+    // drop template arguments, keeping nesting in mind
+    std::string flat;
+    int depth = 0;
+    for (char c : demangled) {
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            depth = depth > 0 ? depth - 1 : 0;
+        else if (depth == 0)
+            flat += c;
+    }
+    auto colons = flat.rfind("::");
+    if (colons != std::string::npos) flat = flat.substr(colons + 2);
+    while (!flat.empty() && flat.back() == ' ') flat.pop_back();
+    return flat;
+}
+
+std::string nodeClassName(const tk::Node& node) {
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    return stripClassName(status == 0 && demangled ? demangled.get() : mangled);
+}
+
+NodeRecord describeNode(const tk::Node& node, bool ancestorsVisible) {
+    NodeRecord r;
+    r.className = nodeClassName(node);
+    r.tag = node.getTag();
+    r.z = node.getLocalZOrder();
+    tk::NodeInfo info;
+    node.describe(info);
+    r.image = info.image;
+    r.text = info.text;
+    r.font = info.font;
+    r.enabled = info.enabled;
+    r.selected = info.selected;
+    r.percentage = info.percentage;
+    tk::AffineTransform world = node.getNodeToWorldTransform();
+    tk::Vec2 anchor = world.apply(node.getAnchorPointInPoints());
+    r.x = anchor.x;
+    r.y = anchor.y;
+    const tk::Size& size = node.getContentSize();
+    r.box = world.applyRect(tk::Rect(0, 0, size.width, size.height));
+    r.scaleX = node.getScaleX();
+    r.scaleY = node.getScaleY();
+    r.rotation = node.getRotation();
+    r.opacity = node.getDisplayedOpacity();
+    r.visible = ancestorsVisible && node.isVisible();
+    r.actions = node.getNumberOfRunningActions();
+    return r;
+}
+
+bool NodeRecord::isField(const std::string& key) {
+    static const char* keys[] = {"class",   "tag",      "z",          "image",    "text",    "font",
+                                 "x",       "y",        "scale",      "rotation", "opacity", "visible",
+                                 "enabled", "selected", "percentage", "actions"};
+    for (const char* k : keys)
+        if (key == k) return true;
+    return false;
+}
+
+bool NodeRecord::isNumericField(const std::string& key) {
+    return key == "tag" || key == "z" || key == "x" || key == "y" || key == "scale" || key == "rotation" ||
+           key == "opacity" || key == "percentage" || key == "actions";
+}
+
+std::optional<std::string> NodeRecord::field(const std::string& key) const {
+    auto boolText = [](bool b) { return std::string(b ? "true" : "false"); };
+    if (key == "class") return className;
+    if (key == "tag") return std::to_string(tag);
+    if (key == "z") return std::to_string(z);
+    if (key == "image") return image.empty() ? std::nullopt : std::optional(image);
+    if (key == "text") return text.empty() ? std::nullopt : std::optional(text);
+    if (key == "font") return font.empty() ? std::nullopt : std::optional(font);
+    if (key == "x") return formatDumpNumber(x);
+    if (key == "y") return formatDumpNumber(y);
+    if (key == "scale") {
+        if (roundForDump(scaleX) != roundForDump(scaleY)) return std::nullopt;
+        return formatDumpNumber(scaleX);
+    }
+    if (key == "rotation") return formatDumpNumber(rotation);
+    if (key == "opacity") return std::to_string(opacity);
+    if (key == "visible") return boolText(visible);
+    if (key == "enabled") return enabled ? std::optional(boolText(*enabled)) : std::nullopt;
+    if (key == "selected") return selected ? std::optional(boolText(*selected)) : std::nullopt;
+    if (key == "percentage") return percentage ? std::optional(formatDumpNumber(*percentage)) : std::nullopt;
+    if (key == "actions") return std::to_string(actions);
+    return std::nullopt;
+}

@@ -1,0 +1,243 @@
+#include "Script.h"
+#include <charconv>
+#include <cmath>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+// Longest waits and clock moves a script may ask for; beyond these the microsecond counts overflow.
+constexpr double MAX_RUN_SECONDS = 1e6;
+constexpr double MAX_CLOCK_SECONDS = 1e10;
+
+struct Words {
+    std::vector<std::string> words;
+    std::string rest; // everything after the command word, comment removed, trimmed
+};
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isSpace(s[b])) ++b;
+    while (e > b && isSpace(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// Removes a comment: '#' outside double quotes at the start of a word. Fails on an open quote.
+bool stripComment(const std::string& line, std::string& out, std::string& error) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (quoted && c == '\\' && i + 1 < line.size()) {
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == '#' && (i == 0 || isSpace(line[i - 1]))) {
+            out = line.substr(0, i);
+            return true;
+        }
+    }
+    if (quoted) {
+        error = "unterminated quote";
+        return false;
+    }
+    out = line;
+    return true;
+}
+
+// Splits on blanks; double quotes group a word and are removed (\" and \\ inside them).
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool inWord = false, quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\'))
+                cur += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                cur += c;
+        } else if (c == '"') {
+            quoted = inWord = true;
+        } else if (isSpace(c)) {
+            if (inWord) words.push_back(cur);
+            cur.clear();
+            inWord = false;
+        } else {
+            cur += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(cur);
+    return words;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+struct Shape {
+    const char* name;
+    Kind kind;
+    enum Args { None, Numbers, Count, Query, Key, File, Json, Text } args;
+    size_t numberCount;
+    const char* usage;
+};
+
+const Shape SHAPES[] = {
+    {"wait", Kind::Wait, Shape::Numbers, 1, "wait S"},
+    {"frames", Kind::Frames, Shape::Count, 1, "frames N"},
+    {"tap", Kind::Tap, Shape::Numbers, 2, "tap X Y"},
+    {"down", Kind::Down, Shape::Numbers, 2, "down X Y"},
+    {"move", Kind::Move, Shape::Numbers, 2, "move X Y"},
+    {"up", Kind::Up, Shape::Numbers, 2, "up X Y"},
+    {"swipe", Kind::Swipe, Shape::Numbers, 5, "swipe X1 Y1 X2 Y2 S"},
+    {"tap-node", Kind::TapNode, Shape::Query, 0, "tap-node FIELD=VALUE ..."},
+    {"key", Kind::KeyBack, Shape::Key, 0, "key back"},
+    {"background", Kind::Background, Shape::None, 0, "background"},
+    {"foreground", Kind::Foreground, Shape::None, 0, "foreground"},
+    {"away", Kind::Away, Shape::Numbers, 1, "away S"},
+    {"clock", Kind::Clock, Shape::Numbers, 1, "clock S"},
+    {"host", Kind::Host, Shape::Json, 0, "host JSON"},
+    {"shot", Kind::Shot, Shape::File, 0, "shot FILE"},
+    {"tree", Kind::Tree, Shape::File, 0, "tree FILE"},
+    {"state", Kind::State, Shape::File, 0, "state FILE"},
+    {"sounds", Kind::Sounds, Shape::File, 0, "sounds FILE"},
+    {"echo", Kind::Echo, Shape::Text, 0, "echo TEXT"},
+};
+
+// Seconds the command runs or moves the clock: checked against the limits that keep time exact.
+bool checkSeconds(Kind kind, double s, std::string& error) {
+    switch (kind) {
+    case Kind::Wait:
+    case Kind::Away:
+        if (s < 0) return error = "seconds must not be negative", false;
+        break;
+    case Kind::Swipe:
+        if (s <= 0) return error = "the swipe needs a duration above 0 seconds", false;
+        break;
+    default:
+        break;
+    }
+    double limit = (kind == Kind::Clock || kind == Kind::Away) ? MAX_CLOCK_SECONDS : MAX_RUN_SECONDS;
+    if (std::fabs(s) > limit)
+        return error = "at most " + std::to_string(static_cast<long long>(limit)) + " seconds", false;
+    return true;
+}
+
+bool parseLine(const std::string& raw, ScriptCommand& cmd, std::string& error, bool& empty) {
+    std::string line;
+    if (!stripComment(raw, line, error)) return false;
+    line = trim(line);
+    empty = line.empty();
+    if (empty) return true;
+
+    size_t end = 0;
+    while (end < line.size() && !isSpace(line[end])) ++end;
+    std::string name = line.substr(0, end);
+    std::string rest = trim(line.substr(end));
+    const Shape* shape = nullptr;
+    for (const Shape& s : SHAPES)
+        if (name == s.name) shape = &s;
+    if (!shape) return error = "unknown command '" + name + "'", false;
+    cmd.kind = shape->kind;
+    std::vector<std::string> words = splitWords(rest);
+    auto usage = [&]() { return std::string("usage: ") + shape->usage; };
+
+    switch (shape->args) {
+    case Shape::None:
+        if (!words.empty()) return error = name + " takes no arguments", false;
+        return true;
+    case Shape::Numbers: {
+        if (words.size() != shape->numberCount)
+            return error = name + " takes " + std::to_string(shape->numberCount) + " number" +
+                           (shape->numberCount > 1 ? "s" : "") + ", got " + std::to_string(words.size()) +
+                           " (" + usage() + ")",
+                   false;
+        for (const std::string& w : words) {
+            double v = 0;
+            if (!parseNumber(w, v)) return error = "'" + w + "' is not a number (" + usage() + ")", false;
+            cmd.numbers.push_back(v);
+        }
+        if (shape->kind == Kind::Wait || shape->kind == Kind::Away || shape->kind == Kind::Clock ||
+            shape->kind == Kind::Swipe) {
+            std::string why;
+            if (!checkSeconds(shape->kind, cmd.numbers.back(), why)) return error = name + ": " + why, false;
+        }
+        return true;
+    }
+    case Shape::Count: {
+        if (words.size() != 1) return error = name + " takes one whole number (" + usage() + ")", false;
+        long n = 0;
+        auto [p, ec] = std::from_chars(words[0].data(), words[0].data() + words[0].size(), n);
+        if (ec != std::errc() || p != words[0].data() + words[0].size() || n < 0 ||
+            n > static_cast<long>(MAX_RUN_SECONDS * 60))
+            return error = "'" + words[0] + "' is not a frame count from 0 to 60000000", false;
+        cmd.frames = n;
+        return true;
+    }
+    case Shape::Query:
+        return NodeQuery::parse(words, cmd.query, error);
+    case Shape::Key:
+        if (words.empty()) return error = "key needs a key name (" + usage() + ")", false;
+        if (words.size() != 1 || words[0] != "back")
+            return error = "unknown key '" + rest + "' (" + usage() + ")", false;
+        return true;
+    case Shape::File:
+        if (words.size() != 1 || words[0].empty())
+            return error = name + " takes one file name; quote it if it has blanks (" + usage() + ")", false;
+        cmd.text = words[0];
+        return true;
+    case Shape::Json: {
+        rapidjson::Document d;
+        d.Parse(rest.c_str(), rest.size());
+        if (d.HasParseError())
+            return error = std::string("host: bad JSON at offset ") + std::to_string(d.GetErrorOffset()) +
+                           ": " + rapidjson::GetParseError_En(d.GetParseError()),
+                   false;
+        if (!d.IsObject()) return error = "host: the message must be a JSON object", false;
+        cmd.text = rest;
+        return true;
+    }
+    case Shape::Text:
+        cmd.text = rest;
+        return true;
+    }
+    return true;
+}
+
+} // namespace
+
+bool parseScript(const std::string& source, const std::string& name, Script& out, std::string& error) {
+    out.name = name;
+    out.commands.clear();
+    size_t pos = 0;
+    int lineNo = 0;
+    while (pos <= source.size()) {
+        size_t nl = source.find('\n', pos);
+        if (nl == std::string::npos) nl = source.size();
+        std::string line = source.substr(pos, nl - pos);
+        pos = nl + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ScriptCommand cmd;
+        cmd.line = lineNo;
+        std::string why;
+        bool empty = false;
+        if (!parseLine(line, cmd, why, empty)) {
+            error = name + ":" + std::to_string(lineNo) + ": " + why;
+            out.commands.clear();
+            return false;
+        }
+        if (!empty) out.commands.push_back(std::move(cmd));
+    }
+    return true;
+}

@@ -1,0 +1,22 @@
+#include "CommandLine.h"
+#include "Host.h"
+#include "app/AppDelegate.h"
+#include <iostream>
+
+int main(int argc, char** argv) {
+    CommandLineResult cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (cl.help) {
+        std::cout << usageText();
+        return EXIT_DONE;
+    }
+    if (!cl.error.empty()) {
+        std::cerr << usageText() << "tavok: " << cl.error << "\n";
+        return EXIT_BAD_INPUT;
+    }
+    std::unique_ptr<tk::Application> app = createApplication();
+    if (!app) {
+        std::cerr << "tavok: the game could not be created\n";
+        return EXIT_FAILURE_OTHER;
+    }
+    return runHost(cl.options, *app, std::cout, std::cerr);
+}
