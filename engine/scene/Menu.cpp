@@ -1,0 +1,157 @@
+#include "engine/scene/Menu.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+
+namespace tk {
+
+RefPtr<Menu> Menu::create() {
+    return createWithArray({});
+}
+
+RefPtr<Menu> Menu::createWithArray(const std::vector<RefPtr<MenuItem>>& items) {
+    RefPtr<Menu> m(new Menu());
+    if (!m->initWithArray(items)) return nullptr;
+    return m;
+}
+
+bool Menu::init() {
+    return initWithArray({});
+}
+
+bool Menu::initWithArray(const std::vector<RefPtr<MenuItem>>& items) {
+    if (!Layer::init()) return false;
+    Size visible = Director::getInstance()->getVisibleSize();
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(visible);
+    setPosition(visible.width / 2, visible.height / 2);
+    int z = 0;
+    for (auto& item : items)
+        if (item) addChild(item, z++);
+    return true;
+}
+
+void Menu::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!enabled_ && tracked_) {
+        tracked_->unselected();
+        tracked_.reset();
+        trackedTouch_ = -1;
+    }
+}
+
+std::vector<MenuItem*> Menu::items() const {
+    std::vector<MenuItem*> out;
+    for (auto& c : children_)
+        if (auto* item = dynamic_cast<MenuItem*>(c.get())) out.push_back(item);
+    return out;
+}
+
+void Menu::alignItemsVerticallyWithPadding(float padding) {
+    auto list = items();
+    float height = -padding;
+    for (auto* i : list) height += i->getContentSize().height * i->getScaleY() + padding;
+    float y = height / 2;
+    for (auto* i : list) {
+        float h = i->getContentSize().height * i->getScaleY();
+        i->setPosition(0, y - h / 2);
+        y -= h + padding;
+    }
+}
+
+void Menu::alignItemsHorizontallyWithPadding(float padding) {
+    auto list = items();
+    float width = -padding;
+    for (auto* i : list) width += i->getContentSize().width * i->getScaleX() + padding;
+    float x = -width / 2;
+    for (auto* i : list) {
+        float w = i->getContentSize().width * i->getScaleX();
+        i->setPosition(x + w / 2, 0);
+        x += w + padding;
+    }
+}
+
+void Menu::onEnter() {
+    Layer::onEnter();
+    if (listener_) return;
+    listener_ = EventListenerTouchOneByOne::create();
+    listener_->setSwallowTouches(true);
+    listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+}
+
+void Menu::onExit() {
+    if (listener_) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
+        listener_.reset();
+    }
+    if (tracked_) {
+        tracked_->unselected();
+        tracked_.reset();
+        trackedTouch_ = -1;
+    }
+    Layer::onExit();
+}
+
+bool Menu::shownOnScreen() const {
+    for (const Node* n = this; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+MenuItem* Menu::itemForTouch(const Vec2& world) {
+    sortAllChildren();
+    // topmost first: the last child in draw order wins
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        auto* item = dynamic_cast<MenuItem*>(it->get());
+        if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(world)) return item;
+    }
+    return nullptr;
+}
+
+bool Menu::onTouchBegan(Touch* touch, Event*) {
+    if (tracked_ || !enabled_ || !shownOnScreen()) return false;
+    MenuItem* item = itemForTouch(touch->getLocation());
+    if (!item) return false;
+    tracked_ = item;
+    trackedTouch_ = touch->getId();
+    item->selected();
+    return true;
+}
+
+void Menu::onTouchMoved(Touch* touch, Event*) {
+    if (!tracked_ || touch->getId() != trackedTouch_) return;
+    bool over =
+        tracked_->isEnabled() && tracked_->isVisible() && tracked_->containsWorldPoint(touch->getLocation());
+    if (over && !tracked_->isSelected())
+        tracked_->selected();
+    else if (!over && tracked_->isSelected())
+        tracked_->unselected();
+}
+
+void Menu::onTouchEnded(Touch* touch, Event*) {
+    if (!tracked_ || touch->getId() != trackedTouch_) return;
+    RefPtr<MenuItem> item = std::move(tracked_);
+    tracked_.reset();
+    trackedTouch_ = -1;
+    bool over = item->isEnabled() && item->isVisible() && item->containsWorldPoint(touch->getLocation());
+    item->unselected();
+    if (over && enabled_) item->activate();
+}
+
+void Menu::onTouchCancelled(Touch* touch, Event*) {
+    if (!tracked_ || touch->getId() != trackedTouch_) return;
+    tracked_->unselected();
+    tracked_.reset();
+    trackedTouch_ = -1;
+}
+
+void Menu::describe(NodeInfo& info) const {
+    info.enabled = enabled_;
+}
+
+} // namespace tk
