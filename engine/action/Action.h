@@ -6,6 +6,10 @@ namespace tk {
 
 class Node;
 
+// Fraction of an action's duration that elapsed µs stand for: exactly 1 at (or past) the end and
+// for zero-length actions, so end values never suffer float rounding.
+float timeRatio(Micros elapsed, Micros duration);
+
 // Base of every action. Durations are integer microseconds inside; the action ends exactly at
 // its duration and sets its exact end values.
 class Action : public Ref {
@@ -34,9 +38,13 @@ class FiniteTimeAction : public Action {
 public:
     Micros getDurationMicros() const { return duration_; }
     float getDuration() const { return static_cast<float>(duration_) / 1e6f; }
-    void setDuration(float seconds) { duration_ = secondsToMicros(seconds); }
+    void setDuration(float seconds) { duration_ = seconds > 0 ? secondsToMicros(seconds) : 0; }
+    void setDurationMicros(Micros d) { duration_ = d > 0 ? d : 0; }
     // t in [0, 1]
     virtual void update(float t) {}
+    // Puts the action at `elapsed` µs of its own time (0..duration). Composites override this to
+    // hand exact µs to their children; leaves turn it into update(t).
+    virtual void advanceTo(Micros elapsed) { update(timeRatio(elapsed, duration_)); }
 
 protected:
     Micros duration_ = 0;
@@ -62,9 +70,23 @@ public:
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     void step(Micros dt) override;
+    void advanceTo(Micros elapsed) override;
 
 protected:
     bool done_ = false;
 };
+
+// Gives a freshly created action an exact µs duration (clones and reverses must not round-trip
+// through float seconds).
+template <class T> RefPtr<T> withDuration(RefPtr<T> action, Micros d) {
+    if (action) action->setDurationMicros(d);
+    return action;
+}
+
+// clone() typed as the concrete class, for composites that keep typed children.
+template <class T> RefPtr<T> cloneAs(const T& action) {
+    RefPtr<Action> c = action.clone();
+    return RefPtr<T>(static_cast<T*>(c.get()));
+}
 
 } // namespace tk
