@@ -18,7 +18,9 @@ class Director {
 public:
     static Director* getInstance();
     // Drops every scene, timer, action and listener: the process starts over (tests, scenarios).
+    // Then runs the reset hooks in the order they were added, so other singletons start over too.
     static void reset();
+    static void addResetHook(std::function<void()> hook);
 
     void runWithScene(RefPtr<Scene> scene);
     void replaceScene(RefPtr<Scene> scene);
@@ -55,7 +57,8 @@ public:
     void setContentScaleFactor(float s) { contentScale_ = s; }
     Vec2 frameToDesign(Vec2 framePixelTopLeft) const; // window pixels (y down) to design (y up)
 
-    // One frame: timers and actions (unless paused), scene switch, then the draw hook.
+    // One frame: actions then scheduler (both skipped while paused), the pending scene switch, then
+    // the draw hook. Scene changes other than the first runWithScene take effect here.
     void mainLoop(Micros dt);
     uint64_t getTotalFrames() const { return frames_; }
     Micros getTotalTime() const { return totalTime_; }
@@ -72,13 +75,13 @@ private:
     Director();
     ~Director();
     void setNextScene();
+    void updateView();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_, next_;
-    bool sendCleanupToScene_ = false;
     bool paused_ = false, animating_ = true, ended_ = false;
     float animationInterval_ = 1.0f / 60;
     Size frameSize_{1080, 2340}, designSize_{640, 1385}, visibleSize_{640, 1385};

@@ -33,6 +33,8 @@ private:
     bool stopped_ = false;
 };
 
+// The dispatcher hands ESCAPE and BACKSPACE to listeners as BACK (once, not twice), so screens
+// only listen for BACK whatever key the host reports.
 enum class KeyCode { BACK, ESCAPE, BACKSPACE, OTHER };
 
 class EventListener : public Ref {
@@ -45,7 +47,7 @@ public:
 
 private:
     friend class EventDispatcher;
-    bool enabled_ = true, registered_ = false, removed_ = false;
+    bool enabled_ = true, registered_ = false, removed_ = false, paused_ = false;
     Node* node_ = nullptr;
     int fixedPriority_ = 0;
     uint64_t seq_ = 0;
@@ -81,7 +83,9 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // Delivers touches and keys. Order: fixed priority < 0 (lower first), then scene-graph listeners
 // (topmost drawn node first), then fixed priority >= 0. Listeners bound to a node take part only
 // while the node is running and not paused, and go away when the node is cleaned up.
-// Adding or removing listeners during dispatch is safe.
+// Adding or removing listeners during dispatch is safe: a removed listener gets nothing more, an
+// added one takes part from the next event on. Listeners of the same node (or the same fixed
+// priority) run in the order they were added.
 class EventDispatcher {
 public:
     EventDispatcher();

@@ -10,13 +10,20 @@
 namespace tk {
 
 using Micros = int64_t;
-constexpr Micros secondsToMicros(float s) { return static_cast<Micros>(s * 1'000'000.0 + (s >= 0 ? 0.5 : -0.5)); }
+constexpr Micros secondsToMicros(float s) {
+    return static_cast<Micros>(s * 1'000'000.0 + (s >= 0 ? 0.5 : -0.5));
+}
 
 // Runs callbacks per target by key. Time is integer microseconds, and each timer keeps its own
 // due time, so an interval of 1 s fires exactly once per simulated second however long the run.
-// Adding or removing timers from inside a callback is safe.
+// Adding or removing timers from inside a callback is safe; what is added during an update runs
+// from the next update on. When one update covers several intervals the timer fires once per
+// interval (with dt = interval), at most kMaxCatchUp times, then skips ahead keeping its phase.
+// A paused target's timers are held: on resume their due times move by the paused span.
+// A target with nothing scheduled keeps no state, so pass `paused` when scheduling.
 class Scheduler {
 public:
+    static constexpr int kMaxCatchUp = 100;
     Scheduler();
     ~Scheduler();
 
@@ -42,13 +49,22 @@ public:
 private:
     struct Timer;
     struct Target;
-    Target& targetFor(void* target);
-    std::unordered_map<void*, std::unique_ptr<Target>> targets_;
-    std::vector<void*> order_; // targets in scheduling order, so firing order is deterministic
+    struct UpdateEntry;
+    Target& targetFor(void* target, bool paused);
+    Target* find(void* target) const;
+    void fire(Target& t, Timer& timer);
+    void collectGarbage();
+    void sortUpdates();
+
+    std::unordered_map<void*, Target*> targets_;
+    std::vector<std::unique_ptr<Target>> order_;        // scheduling order, so firing order is deterministic
+    std::vector<std::unique_ptr<UpdateEntry>> updates_; // sorted by (priority, arrival)
     Micros now_ = 0;
     float timeScale_ = 1.0f;
     bool updating_ = false;
+    bool garbage_ = false;
     uint64_t nextSeq_ = 0;
+    uint64_t cycle_ = 0; // update count; timers added during an update wait for the next one
 };
 
 } // namespace tk

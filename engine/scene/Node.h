@@ -47,7 +47,8 @@ public:
     virtual void setAnchorPoint(const Vec2& a);
     const Vec2& getAnchorPoint() const { return anchor_; }
     Vec2 getAnchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
-    // Scenes and layers place their children relative to their origin, not their anchor.
+    // Scenes and layers place their children relative to their origin, not their anchor; scale and
+    // rotation still turn about the anchor.
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(const Size& s);
@@ -147,8 +148,9 @@ public:
     void scheduleUpdate(); // calls update(dt) every frame
     void unscheduleUpdate();
     virtual void update(float dt) {}
-    void pause(); // actions and steps of this node only
+    void pause(); // actions, steps and bound listeners of this node only
     void resume();
+    bool isPaused() const { return paused_; }
 
     // rendering: the renderer calls visit on the running scene
     virtual void visit(Renderer& renderer, const AffineTransform& parentWorld, bool parentDirty);
@@ -180,6 +182,7 @@ protected:
     std::vector<RefPtr<Node>> children_;
     bool reorderDirty_ = false;
     bool running_ = false;
+    bool paused_ = false; // pause() without a later resume(); new steps and actions start paused
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
 };

@@ -1,0 +1,55 @@
+#include "engine/audio/headless/HeadlessAudioBackend.h"
+#include <algorithm>
+
+namespace tk {
+
+void HeadlessAudioBackend::playMusic(const std::string& file, bool loop) {
+    musicFile_ = file;
+    music_ = MusicState::Playing;
+}
+
+void HeadlessAudioBackend::stopMusic() {
+    music_ = MusicState::Stopped;
+}
+
+void HeadlessAudioBackend::pauseMusic() {
+    if (music_ == MusicState::Playing) music_ = MusicState::Paused;
+}
+
+void HeadlessAudioBackend::resumeMusic() {
+    if (music_ == MusicState::Paused) music_ = MusicState::Playing;
+}
+
+void HeadlessAudioBackend::setMusicVolume(float v) {
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+}
+
+unsigned HeadlessAudioBackend::playEffect(const std::string& file, bool loop, float pitch, float pan,
+                                          float gain) {
+    unsigned id = nextId_++;
+    effects_[id] = Effect{file, loop, false};
+    return id;
+}
+
+void HeadlessAudioBackend::stopEffect(unsigned id) {
+    effects_.erase(id);
+}
+
+void HeadlessAudioBackend::pauseAllEffects() {
+    for (auto& [id, e] : effects_) e.paused = true;
+}
+
+void HeadlessAudioBackend::resumeEffect(unsigned id) {
+    auto it = effects_.find(id);
+    if (it != effects_.end()) it->second.paused = false;
+}
+
+void HeadlessAudioBackend::resumeAllEffects() {
+    for (auto& [id, e] : effects_) e.paused = false;
+}
+
+void HeadlessAudioBackend::stopAllEffects() {
+    effects_.clear();
+}
+
+} // namespace tk

@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/audio/AudioEngine.h"
+#include <map>
+#include <set>
+
+namespace tk {
+
+// Plays nothing; keeps the state a real device would have so the game and the `sounds` dump see
+// the same thing. Effects stay "playing" until stopped (there is no audio clock to end them).
+class HeadlessAudioBackend : public AudioBackend {
+public:
+    enum class MusicState { Stopped, Playing, Paused };
+    struct Effect {
+        std::string file;
+        bool loop = false;
+        bool paused = false;
+    };
+
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override { return music_ == MusicState::Playing; }
+    void setMusicVolume(float v) override;
+    float getMusicVolume() const override { return volume_; }
+    unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+    void stopEffect(unsigned id) override;
+    void pauseAllEffects() override;
+    void resumeEffect(unsigned id) override;
+    void resumeAllEffects() override;
+    void stopAllEffects() override;
+    void preloadMusic(const std::string& file) override { preloaded_.insert(file); }
+    void preloadEffect(const std::string& file) override { preloaded_.insert(file); }
+
+    MusicState musicState() const { return music_; }
+    const std::string& musicFile() const { return musicFile_; }
+    const std::map<unsigned, Effect>& effects() const { return effects_; }
+    const std::set<std::string>& preloaded() const { return preloaded_; }
+
+private:
+    MusicState music_ = MusicState::Stopped;
+    std::string musicFile_;
+    float volume_ = 1;
+    unsigned nextId_ = 1;
+    std::map<unsigned, Effect> effects_;
+    std::set<std::string> preloaded_;
+};
+
+} // namespace tk

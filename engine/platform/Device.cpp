@@ -1,0 +1,16 @@
+#include "engine/platform/Device.h"
+#include "engine/base/Log.h"
+
+namespace tk {
+
+Device& Device::getInstance() {
+    static Device device;
+    return device;
+}
+
+void Device::messageBox(const std::string& message, const std::string& title) {
+    logInfo("message box: " + title + ": " + message);
+    boxes_.emplace_back(message, title);
+}
+
+} // namespace tk

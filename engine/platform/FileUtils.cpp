@@ -1,0 +1,166 @@
+#include "engine/platform/FileUtils.h"
+#include "engine/base/Log.h"
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace tk {
+
+namespace {
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string errnoText() {
+    return std::strerror(errno);
+}
+
+bool writeAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+bool syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+} // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils files;
+    return files;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (auto& p : paths) searchPaths_.push_back(withSlash(p));
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string p = withSlash(path);
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), p);
+    else
+        searchPaths_.push_back(p);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return {};
+    if (name.front() == '/') return name;
+    for (auto& dir : searchPaths_) {
+        std::string p = dir + name;
+        if (isRegularFile(p)) return p;
+    }
+    if (searchPaths_.empty() && isRegularFile(name)) return name;
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    std::string p = fullPathForFilename(name);
+    return !p.empty() && isRegularFile(p);
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& name) const {
+    std::string p = fullPathForFilename(name);
+    if (p.empty()) return std::nullopt;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
+    std::string p = fullPathForFilename(name);
+    if (p.empty()) return std::nullopt;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    writable_ = withSlash(dir.empty() ? "./" : dir);
+    std::error_code ec;
+    fs::create_directories(writable_, ec);
+    if (ec) logError("cannot create the writable directory " + writable_ + ": " + ec.message());
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    if (fullPath.empty()) {
+        logError("writeStringToFile: empty path");
+        return false;
+    }
+    fs::path target(fullPath);
+    std::string dir = target.parent_path().string();
+    if (!dir.empty()) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) {
+            logError("cannot create " + dir + ": " + ec.message());
+            return false;
+        }
+    }
+    // The old file stays whole until the new one is complete on disk.
+    std::string tmp = fullPath + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        logError("cannot write " + tmp + ": " + errnoText());
+        return false;
+    }
+    bool ok = writeAll(fd, data.data(), data.size());
+    if (!ok) logError("cannot write " + tmp + ": " + errnoText());
+    if (ok && ::fsync(fd) != 0) {
+        logError("cannot flush " + tmp + ": " + errnoText());
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        logError("cannot close " + tmp + ": " + errnoText());
+        ok = false;
+    }
+    if (ok && ::rename(tmp.c_str(), fullPath.c_str()) != 0) {
+        logError("cannot replace " + fullPath + ": " + errnoText());
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk only with the directory.
+    if (!syncDirectory(dir)) logError("cannot flush the directory of " + fullPath + ": " + errnoText());
+    return true;
+}
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        logError("cannot rename " + from + " to " + to + ": " + errnoText());
+        return false;
+    }
+    return true;
+}
+
+} // namespace tk

@@ -1,0 +1,14 @@
+#include "engine/scene/Layer.h"
+#include "engine/core/Director.h"
+
+namespace tk {
+
+bool Layer::init() {
+    if (!Node::init()) return false;
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::getInstance()->getVisibleSize());
+    return true;
+}
+
+} // namespace tk
