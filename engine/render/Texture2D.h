@@ -20,7 +20,10 @@ public:
     const std::string& getName() const { return name_; } // the file it came from
     // Backend-owned upload of this texture; opaque to everything else.
     void* backendHandle(const void* backend) const;
+    // Replacing a handle destroys the old one; a null handle drops the entry.
     void setBackendHandle(const void* backend, void* handle, void (*destroy)(void*)) const;
+    // A backend going away first drops its handles without destroying them (it freed them itself).
+    void forgetBackend(const void* backend) const;
 
     ~Texture2D() override;
 
@@ -36,5 +39,9 @@ private:
     };
     mutable std::vector<Upload> uploads_;
 };
+
+// In-place alpha conversions of RGBA8 pixel rows.
+void premultiplyAlpha(std::vector<uint8_t>& rgba);
+void unpremultiplyAlpha(std::vector<uint8_t>& rgba);
 
 } // namespace tk

@@ -6,6 +6,23 @@
 
 namespace tk {
 
+// Where a sprite's quad lies in its own space and which texels it shows.
+struct SpriteGeometry {
+    Rect rect;        // in the texture, pixels, unrotated size
+    bool rotated;     // 90° clockwise in the sheet
+    Vec2 offset;      // trimmed centre from the untrimmed centre, y up
+    Size contentSize; // untrimmed
+    Size textureSize; // pixels
+    bool flipX, flipY;
+};
+struct SpriteQuad {
+    Vec2 pos[4]; // bl, br, tl, tr in node space
+    Vec2 uv[4];  // normalised, v down
+};
+SpriteQuad computeSpriteQuad(const SpriteGeometry& g);
+// Displayed colour times displayed opacity; the colour is scaled too for premultiplied textures.
+Color4B spriteVertexColor(const Color3B& color, uint8_t opacity, bool premultiplied);
+
 // A textured quad: from a file, a frame name in the frame cache, a frame, or a texture rectangle.
 // A missing image is logged once and the sprite draws nothing (its size stays zero).
 class Sprite : public Node {
@@ -32,7 +49,10 @@ public:
     void setTextureRect(const Rect& rectInPixels);
     void setTextureRect(const Rect& rectInPixels, bool rotated, const Size& untrimmedSize);
     const Rect& getTextureRect() const { return rect_; }
-    void setBlendMode(BlendMode m) { blend_ = m; blendSet_ = true; }
+    void setBlendMode(BlendMode m) {
+        blend_ = m;
+        blendSet_ = true;
+    }
     BlendMode getBlendMode() const;
     void setFlippedX(bool f) { flipX_ = f; }
     void setFlippedY(bool f) { flipY_ = f; }

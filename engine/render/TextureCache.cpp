@@ -1,0 +1,184 @@
+#include "engine/render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/formats/Ccz.h"
+#include "engine/render/formats/PvrImage.h"
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace tk {
+
+namespace {
+TextureCache* gInstance = nullptr;
+const std::string kAsyncKey = "TextureCache.async";
+
+std::optional<DecodedImage> fromPvr(const std::vector<uint8_t>& bytes, std::string& err) {
+    auto pvr = readPvr(bytes, err);
+    if (!pvr) return std::nullopt;
+    DecodedImage img{std::move(pvr->rgba), pvr->width, pvr->height};
+    if (!pvr->premultiplied) premultiplyAlpha(img.rgba);
+    return img;
+}
+
+std::optional<DecodedImage> loadFile(const std::string& fullPath, std::string& err) {
+    auto bytes = FileUtils::getInstance().getDataFromFile(fullPath);
+    if (!bytes) {
+        err = "cannot read file";
+        return std::nullopt;
+    }
+    return TextureCache::decodeImage(*bytes, err);
+}
+} // namespace
+
+TextureCache* TextureCache::getInstance() {
+    if (!gInstance) gInstance = new TextureCache();
+    return gInstance;
+}
+
+void TextureCache::destroyInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+TextureCache::~TextureCache() {
+    dropPending();
+}
+
+std::optional<DecodedImage> TextureCache::decodeImage(const std::vector<uint8_t>& bytes, std::string& err) {
+    if (isCcz(bytes)) {
+        auto raw = decodeCcz(bytes, err);
+        if (!raw) return std::nullopt;
+        return fromPvr(*raw, err);
+    }
+    if (bytes.size() >= 4 && bytes[0] == 'P' && bytes[1] == 'V' && bytes[2] == 'R')
+        return fromPvr(bytes, err);
+    if (bytes.size() >= 48 && bytes[44] == 'P' && bytes[45] == 'V' && bytes[46] == 'R' && bytes[47] == '!')
+        return fromPvr(bytes, err);
+    if (bytes.empty()) {
+        err = "empty file";
+        return std::nullopt;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) {
+        err = std::string("cannot decode image: ") + IMG_GetError();
+        return std::nullopt;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        err = std::string("cannot convert image: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    DecodedImage img;
+    img.width = rgba->w, img.height = rgba->h;
+    img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < img.height; ++y) {
+        auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+        std::copy(row, row + size_t(img.width) * 4, img.rgba.begin() + long(y) * img.width * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    premultiplyAlpha(img.rgba);
+    return img;
+}
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+    std::string full = FileUtils::getInstance().fullPathForFilename(file);
+    if (full.empty()) {
+        logAssetError(file, "file not found");
+        return nullptr;
+    }
+    if (auto it = textures_.find(full); it != textures_.end()) return it->second;
+    std::string err;
+    auto img = loadFile(full, err);
+    if (!img) {
+        logAssetError(file, err);
+        return nullptr;
+    }
+    auto tex = Texture2D::createWithPixels(std::move(img->rgba), img->width, img->height, true, file);
+    Texture2D* raw = tex;
+    textures_[full] = std::move(tex);
+    return raw;
+}
+
+void TextureCache::addImageAsync(const std::string& file, AsyncCallback callback) {
+    Pending p;
+    p.file = file;
+    p.fullPath = FileUtils::getInstance().fullPathForFilename(file);
+    p.requestFrame = Director::getInstance()->getTotalFrames();
+    p.error = std::make_shared<std::string>();
+    p.callback = std::move(callback);
+    // Already cached or missing: nothing to decode, but the callback still waits for the next frame.
+    if (!p.fullPath.empty() && !textures_.count(p.fullPath))
+        p.result = std::async(std::launch::async,
+                              [path = p.fullPath, err = p.error] { return loadFile(path, *err); });
+    pending_.push_back(std::move(p));
+    ensureScheduled();
+}
+
+void TextureCache::ensureScheduled() {
+    auto* sched = Director::getInstance()->getScheduler();
+    if (sched->isScheduled(kAsyncKey, this)) return;
+    sched->schedule([this](float) { processAsync(); }, this, 0, Node::REPEAT_FOREVER, 0, false, kAsyncKey);
+}
+
+void TextureCache::processAsync() {
+    uint64_t frame = Director::getInstance()->getTotalFrames();
+    std::vector<Pending> due;
+    for (size_t i = 0; i < pending_.size();) {
+        if (pending_[i].requestFrame < frame) {
+            due.push_back(std::move(pending_[i]));
+            pending_.erase(pending_.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    if (pending_.empty()) Director::getInstance()->getScheduler()->unschedule(kAsyncKey, this);
+    for (auto& p : due) {
+        Texture2D* tex = nullptr;
+        if (p.fullPath.empty()) {
+            logAssetError(p.file, "file not found");
+        } else if (auto it = textures_.find(p.fullPath); it != textures_.end()) {
+            tex = it->second;
+            if (p.result.valid()) p.result.wait(); // the same file asked for twice in one frame
+        } else {
+            auto img = p.result.get(); // waits for the worker: completion is tied to the frame
+            if (img) {
+                auto t =
+                    Texture2D::createWithPixels(std::move(img->rgba), img->width, img->height, true, p.file);
+                tex = t;
+                textures_[p.fullPath] = std::move(t);
+            } else {
+                logAssetError(p.file, *p.error);
+            }
+        }
+        if (p.callback) p.callback(tex);
+    }
+}
+
+void TextureCache::dropPending() {
+    for (auto& p : pending_)
+        if (p.result.valid()) p.result.wait();
+    pending_.clear();
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
+    std::string full = FileUtils::getInstance().fullPathForFilename(file);
+    auto it = textures_.find(full.empty() ? file : full);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTextureForKey(const std::string& file) {
+    std::string full = FileUtils::getInstance().fullPathForFilename(file);
+    textures_.erase(full.empty() ? file : full);
+}
+
+void TextureCache::removeAllTextures() {
+    dropPending();
+    textures_.clear();
+}
+
+} // namespace tk

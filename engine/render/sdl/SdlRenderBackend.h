@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/render/Renderer.h"
+#include <SDL.h>
+#include <unordered_set>
+#include <vector>
+
+namespace tk {
+
+// Draws batches through SDL_RenderGeometry on any SDL_Renderer (window or software surface).
+// SDL's fixed blend modes have no premultiplied mode, so a premultiplied batch is drawn from a
+// straight-alpha copy of the texture with straight vertex colours, which blends the same.
+class SdlRenderBackend : public RenderBackend {
+public:
+    // The renderer stays the caller's; destroy this backend before it.
+    explicit SdlRenderBackend(SDL_Renderer* renderer);
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    // World (design units, y up) to output pixels (y down): px = (x - origin.x) * scale,
+    // py = outputHeight - (y - origin.y) * scale.
+    void setView(Vec2 origin, float pixelsPerUnit, int outputHeight);
+    Vec2 toPixels(Vec2 world) const;
+
+    void beginFrame(Color4B clear) override;
+    void drawBatch(Texture2D* tex, BlendMode mode, const Vertex* v, size_t nv, const int* idx,
+                   size_t ni) override;
+    void setClip(const Rect* worldRect) override;
+    void endFrame() override {}
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+private:
+    struct Upload;
+    static void destroyUpload(void* handle);
+    SDL_Texture* textureFor(Texture2D* tex, bool straight);
+
+    SDL_Renderer* renderer_;
+    std::unordered_set<Upload*> uploads_;
+    std::vector<SDL_Vertex> scratch_;
+    Vec2 origin_;
+    float scale_ = 1;
+    int outputHeight_ = 0;
+    bool clipEmpty_ = false;
+};
+
+} // namespace tk
