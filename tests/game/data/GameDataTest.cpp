@@ -1,0 +1,222 @@
+#include "SaveDirFixture.h"
+
+#include "data/PowerClock.h"
+
+#include <map>
+#include <sys/stat.h>
+
+namespace {
+
+using GameDataTest = SaveDirFixture;
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_ino;
+}
+
+uint32_t stampNow() {
+    return powerStamp(tk::Clock::getInstance().nowSeconds());
+}
+
+TEST_F(GameDataTest, AFreshSaveLoadsAsTheNewPlayer) {
+    auto* gd = GameData::getInstance();
+    EXPECT_FALSE(gd->dataLoaded);
+    EXPECT_TRUE(gd->loadFromSave());
+    EXPECT_TRUE(gd->dataLoaded);
+    EXPECT_EQ(gd->money, 0u);
+    EXPECT_EQ(gd->cash, 0u);
+    EXPECT_EQ(gd->power, 15);
+    EXPECT_EQ(gd->powerMax, 15);
+    EXPECT_EQ(gd->levelMax, 1);
+    EXPECT_EQ(gd->stageCount, 1);
+    EXPECT_EQ(gd->hdLevelMax, 1);
+    EXPECT_EQ(gd->hdStageCount, 1);
+    EXPECT_EQ(gd->language, 1);
+    EXPECT_TRUE(gd->guideClip);
+    EXPECT_TRUE(gd->guideCook);
+    EXPECT_FALSE(gd->infinitePower);
+    // The fresh file's full epoch time lies "after" any power stamp: nothing is credited.
+    EXPECT_EQ(gd->powerTimer, 0u);
+    EXPECT_EQ(static_cast<uint32_t>(ConfigXml::getProp("ABCD", "III")), stampNow());
+}
+
+TEST_F(GameDataTest, SavedFieldsAreReadBack) {
+    openSave();
+    const std::pair<const char*, const char*> saved[] = {
+        {"PPP", "1"},     {"EEE", "12"},    {"DDD", "3400"}, {"GGG", "20"}, {"FFF", "7"},
+        {"AII", "1"},     {"JJJ", "42"},    {"HHH", "9"},    {"AAA", "17"}, {"CCC", "50"},
+        {"AAA_WSJ", "0"}, {"CCC_WSJ", "4"}, {"ADD", "21"},
+    };
+    for (auto [k, v] : saved) ConfigXml::setProp("ABCD", k, v, false);
+    auto* gd = GameData::getInstance();
+    EXPECT_TRUE(gd->readSavedFields());
+    EXPECT_FALSE(gd->guideClip);
+    EXPECT_TRUE(gd->guideCook);
+    EXPECT_EQ(gd->cash, 12u);
+    EXPECT_EQ(gd->money, 3400u);
+    EXPECT_EQ(gd->powerMax, 20);
+    EXPECT_EQ(gd->power, 7);
+    EXPECT_TRUE(gd->infinitePower);
+    EXPECT_EQ(gd->powerTimer, 42u);
+    EXPECT_EQ(gd->starsSpent, 9);
+    EXPECT_EQ(gd->levelMax, 17);
+    EXPECT_EQ(gd->stageCount, 50);
+    EXPECT_EQ(gd->hdLevelMax, 1); // 0 on an old save reads as 1
+    EXPECT_EQ(gd->hdStageCount, 4);
+    EXPECT_EQ(gd->language, 21);
+}
+
+TEST_F(GameDataTest, SaveDataWritesExactlyItsKeys) {
+    struct Case {
+        int kind;
+        std::vector<std::pair<std::string, int32_t>> written;
+    };
+    const Case cases[] = {
+        {0, {{"EEE", 11}, {"DDD", 22}, {"FFF", 33}, {"GGG", 44}}},
+        {1, {{"EEE", 11}}},
+        {2, {{"DDD", 22}}},
+        {3, {{"FFF", 33}}},
+        {5, {{"AAA", 55}}},
+        {6, {{"AAA_WSJ", 66}}},
+    };
+    const char* watched[] = {"EEE", "DDD", "FFF", "GGG", "AAA", "AAA_WSJ"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ConfigXml::reset();
+        std::filesystem::remove(savePath());
+        openSave();
+        auto* gd = GameData::getInstance();
+        gd->cash = 11;
+        gd->money = 22;
+        gd->power = 33;
+        gd->powerMax = 44;
+        gd->levelMax = 55;
+        gd->hdLevelMax = 66;
+        std::map<std::string, int32_t> before;
+        for (const char* k : watched) before[k] = ConfigXml::getProp("ABCD", k);
+        gd->saveData(c.kind);
+        auto expected = before;
+        for (const auto& [k, v] : c.written) expected[k] = v;
+        for (const char* k : watched) EXPECT_EQ(ConfigXml::getProp("ABCD", k), expected[k]) << k;
+    }
+}
+
+TEST_F(GameDataTest, SaveDataFourWritesNothing) {
+    openSave();
+    std::string before = slurp(savePath());
+    ino_t inode = inodeOf(savePath());
+    GameData::getInstance()->money = 999;
+    GameData::getInstance()->saveData(GAME_DATA_NONE);
+    EXPECT_EQ(inodeOf(savePath()), inode); // every write replaces the file, so the same inode means none
+    EXPECT_EQ(slurp(savePath()), before);
+}
+
+TEST_F(GameDataTest, PowerLogicDoesNothingBeforeTheSaveIsLoaded) {
+    openSave();
+    ino_t inode = inodeOf(savePath());
+    auto* gd = GameData::getInstance();
+    gd->power = 3;
+    gd->powerTimer = 100;
+    gd->savePowerData();
+    tk::Clock::getInstance().advance(500'000'000);
+    gd->readPowerData();
+    EXPECT_EQ(gd->powerTimer, 100u);
+    EXPECT_EQ(inodeOf(savePath()), inode);
+}
+
+TEST_F(GameDataTest, ThousandSecondsAwayAtFourteenOfFifteen) {
+    auto* gd = GameData::getInstance();
+    ASSERT_TRUE(gd->loadFromSave());
+    gd->power = 14;
+    gd->powerTimer = 0;
+    gd->savePowerData();
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "FFF"), 14);
+    EXPECT_EQ(static_cast<uint32_t>(ConfigXml::getProp("ABCD", "III")), stampNow());
+
+    tk::Clock::getInstance().advance(1000'000'000);
+    gd->readPowerData();
+    EXPECT_EQ(gd->powerTimer, 1000u);
+    EXPECT_EQ(static_cast<uint32_t>(ConfigXml::getProp("ABCD", "III")), stampNow());
+
+    gd->tickPower();
+    EXPECT_EQ(gd->power, 15);
+    EXPECT_EQ(gd->powerTimer, 0u);
+    EXPECT_EQ(gd->powerTimerMin, 4);
+    EXPECT_EQ(gd->powerTimerSec, 60);
+    // The point was saved at once, with the timer as the blocks left it (100 s beyond the cap).
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "FFF"), 15);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "JJJ"), 100);
+}
+
+TEST_F(GameDataTest, AClockThatMovesBackwardsCreditsNothing) {
+    auto* gd = GameData::getInstance();
+    ASSERT_TRUE(gd->loadFromSave());
+    gd->powerTimer = 20;
+    gd->savePowerData();
+    tk::Clock::getInstance().advance(-3600'000'000LL);
+    gd->readPowerData();
+    EXPECT_EQ(gd->powerTimer, 20u);
+    EXPECT_EQ(static_cast<uint32_t>(ConfigXml::getProp("ABCD", "III")), stampNow());
+    // Moving forward again from the new stamp credits from there.
+    tk::Clock::getInstance().advance(30'000'000);
+    gd->readPowerData();
+    EXPECT_EQ(gd->powerTimer, 50u);
+}
+
+TEST_F(GameDataTest, InfinitePowerIsRestoredOrEnded) {
+    struct Case {
+        uint32_t startedAgo;
+        bool stillOn;
+        int32_t left;
+    };
+    const Case cases[] = {{100, true, 3500}, {3599, true, 1}, {3600, false, 0}, {90000, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startedAgo);
+        ConfigXml::reset();
+        GameData::reset();
+        std::filesystem::remove(savePath());
+        openSave();
+        ConfigXml::setProp("ABCD", "AII", "1", false);
+        ConfigXml::setProp("ABCD", "AJJ", std::to_string(stampNow() - c.startedAgo), false);
+        auto* gd = GameData::getInstance();
+        ASSERT_TRUE(gd->loadFromSave());
+        EXPECT_EQ(gd->infinitePower, c.stillOn);
+        EXPECT_EQ(ConfigXml::getProp("ABCD", "AII"), c.stillOn ? 1 : 0);
+        if (c.stillOn) {
+            EXPECT_EQ(gd->infiniteLeft, c.left);
+        }
+    }
+}
+
+TEST_F(GameDataTest, GuestIntervalShrinksWithTheLevelButNotToTheFloor) {
+    auto* gd = GameData::getInstance();
+    gd->gameScore(1, 1);
+    EXPECT_FLOAT_EQ(gd->guestInterval, 4.99f);
+    EXPECT_FLOAT_EQ(gd->guestWait, 4.99f);
+    EXPECT_EQ(gd->level, 1);
+    gd->gameScore(195, 3);
+    EXPECT_FLOAT_EQ(gd->guestInterval, 3.05f);
+    EXPECT_EQ(gd->level, 195);
+    for (int level = 1; level <= 195; ++level) EXPECT_GT(guestIntervalFor(level), 2.0f) << level;
+    EXPECT_FLOAT_EQ(guestIntervalFor(300), 2.0f);
+    EXPECT_FLOAT_EQ(guestIntervalFor(10000), 2.0f);
+}
+
+TEST_F(GameDataTest, ResetGivesTheInitialValues) {
+    auto* gd = GameData::getInstance();
+    gd->money = 5;
+    gd->dataLoaded = true;
+    gd->returnLayer = 70002;
+    gd->guestWait = 1;
+    GameData::reset();
+    EXPECT_EQ(GameData::getInstance(), gd);
+    EXPECT_EQ(gd->money, 0u);
+    EXPECT_FALSE(gd->dataLoaded);
+    EXPECT_EQ(gd->returnLayer, 70000);
+    EXPECT_FLOAT_EQ(gd->guestWait, 4.0f);
+    EXPECT_EQ(gd->phoneMax, 1u);
+    EXPECT_EQ(gd->powerTimerSec, 60);
+}
+
+} // namespace

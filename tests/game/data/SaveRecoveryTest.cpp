@@ -1,0 +1,182 @@
+#include "SaveDirFixture.h"
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using SaveRecoveryTest = SaveDirFixture;
+
+struct Damage {
+    const char* name;
+    std::string bytes;
+};
+
+std::vector<Damage> damagedSaves() {
+    std::string good =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n    <ABCD DDD=\"8\" FFF=\"9\"/>\n"
+        "    <BCDE FFFF=\"8\"/>\n</config>\n";
+    return {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"nul_filled", std::string(512, '\0')},
+        {"garbage", "\x89PNG\r\n\x1a\n not a save at all \xff\xfe"},
+        {"wrong_root", "<?xml version=\"1.0\"?>\n<settings><ABCD DDD=\"8\"/></settings>\n"},
+    };
+}
+
+class DamagedSave : public SaveDirFixture, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedSave, IsKeptAsideAndANewSaveBegins) {
+    spit(savePath(), GetParam().bytes);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "FFF"), 15);
+    EXPECT_EQ(ConfigXml::getProp("BCDE", "FFFF"), 1);
+    auto aside = filesContaining(".corrupt.");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0], savePath() + ".corrupt.20261220-120000");
+    EXPECT_EQ(slurp(aside[0]), GetParam().bytes);
+    EXPECT_EQ(ConfigXml::lastCorruptPath(), aside[0]);
+}
+
+TEST_P(DamagedSave, IsReplacedByTheLastGoodCopy) {
+    openSave();
+    ConfigXml::setProp("ABCD", "DDD", "1234", false);
+    ConfigXml::setProp("ABCD", "EEE", "55", false); // the copy now holds DDD 1234 without EEE
+    ConfigXml::reset();
+    spit(savePath(), GetParam().bytes);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 1234);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "EEE"), 0);
+    EXPECT_EQ(slurp(filesContaining(".corrupt.").at(0)), GetParam().bytes);
+    EXPECT_TRUE(std::filesystem::exists(savePath() + ".last-good"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSave, ::testing::ValuesIn(damagedSaves()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveRecoveryTest, ADamagedLastGoodCopyIsKeptAsideToo) {
+    openSave();
+    ConfigXml::setProp("ABCD", "DDD", "1", false);
+    ConfigXml::reset();
+    spit(savePath(), "garbage");
+    spit(savePath() + ".last-good", "more garbage");
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "FFF"), 15);
+    EXPECT_EQ(filesContaining(".corrupt.").size(), 2u);
+    EXPECT_EQ(slurp(savePath() + ".last-good.corrupt.20261220-120000"), "more garbage");
+}
+
+TEST_F(SaveRecoveryTest, RepeatedDamageNeverOverwritesAnEarlierCorruptFile) {
+    for (const char* bytes : {"first", "second", "third"}) {
+        ConfigXml::reset();
+        spit(savePath(), bytes);
+        EXPECT_EQ(ConfigXml::getProp("ABCD", "FFF"), 15);
+    }
+    auto aside = filesContaining(".corrupt.");
+    std::vector<std::string> contents;
+    for (auto& f : aside) contents.push_back(slurp(f));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST_F(SaveRecoveryTest, DamageDuringARunIsRecoveredAtTheNextRead) {
+    openSave();
+    ConfigXml::setProp("ABCD", "DDD", "300", false);
+    ConfigXml::setProp("ABCD", "DDD", "400", false);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 400);
+    spit(savePath(), "<config><ABCD");
+    ConfigXml::setProp("ABCD", "DDD", "500", false); // refused: the file does not load
+    // The last good copy is the save as it was before the last successful write.
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 300);
+    auto aside = filesContaining(".corrupt.");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(slurp(aside[0]), "<config><ABCD");
+}
+
+// A save that parses but lacks the defaults marker: a launch cut short right after the empty file.
+TEST_F(SaveRecoveryTest, MissingMarkerGetsTheAbsentDefaults) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> abcdKeys;
+        int32_t money;
+    };
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const std::string ddd = ConfigXml::save("700");
+    const Case cases[] = {
+        {"empty elements",
+         decl + "<config>\n    <ABCD/>\n    <BCDE/>\n</config>\n",
+         {"III", "AAA", "CCC", "DDD", "ADD", "FFF", "GGG", "KKK", "UUU"},
+         0},
+        {"no elements",
+         decl + "<config/>\n",
+         {"III", "AAA", "CCC", "DDD", "ADD", "FFF", "GGG", "KKK", "UUU"},
+         0},
+        {"some keys",
+         decl + "<config>\n    <ABCD DDD=\"" + ddd + "\" ZZZ1_1=\"" + ConfigXml::save("2") +
+             "\"/>\n    <BCDE/>\n</config>\n",
+         {"DDD", "ZZZ1_1", "III", "AAA", "CCC", "ADD", "FFF", "GGG", "KKK", "UUU"},
+         700},
+        {"marker 0",
+         decl + "<config>\n    <ABCD DDD=\"" + ddd + "\"/>\n    <BCDE FFFF=\"" + ConfigXml::save("0") +
+             "\"/>\n</config>\n",
+         {"DDD", "III", "AAA", "CCC", "ADD", "FFF", "GGG", "KKK", "UUU"},
+         700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigXml::reset();
+        GameData::reset();
+        spit(savePath(), c.bytes);
+        auto* gd = GameData::getInstance();
+        EXPECT_TRUE(gd->loadFromSave());
+        EXPECT_TRUE(gd->dataLoaded);
+        EXPECT_EQ(keys("ABCD"), c.abcdKeys);
+        EXPECT_EQ(ConfigXml::getProp("BCDE", "FFFF"), 1);
+        EXPECT_EQ(gd->money, static_cast<uint32_t>(c.money));
+        EXPECT_EQ(gd->power, 15);
+        EXPECT_EQ(gd->levelMax, 1);
+        EXPECT_EQ(gd->language, 1);
+        EXPECT_TRUE(filesContaining(".corrupt.").empty());
+    }
+}
+
+// The child rewrites the save as fast as it can; it is killed at random moments. After every kill
+// the file parses and holds a value at least as new as the one seen before.
+TEST_F(SaveRecoveryTest, KillingAWriterNeverLeavesAHalfWrittenSave) {
+    openSave();
+    ConfigXml::setProp("ABCD", "DDD", "0", false);
+    for (int i = 0; i < 40; ++i)
+        ConfigXml::setProp("ABCD", ("PAD_" + std::to_string(i)).c_str(), "123456", false);
+    const size_t keyCount = keys("ABCD").size();
+    std::mt19937 rng(20261220);
+    std::uniform_int_distribution<int> pause(0, 12000);
+    int32_t seen = 0;
+    for (int round = 0; round < 60; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ConfigXml::reset();
+            for (int32_t v = ConfigXml::getProp("ABCD", "DDD") + 1;; ++v)
+                ConfigXml::setProp("ABCD", "DDD", std::to_string(v), false);
+        }
+        usleep(static_cast<useconds_t>(pause(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        std::string text = slurp(savePath());
+        tinyxml2::XMLDocument doc;
+        ASSERT_EQ(doc.Parse(text.data(), text.size()), tinyxml2::XML_SUCCESS) << "round " << round;
+        ASSERT_EQ(keys("ABCD").size(), keyCount);
+        ConfigXml::reset();
+        int32_t now = ConfigXml::getProp("ABCD", "DDD");
+        EXPECT_GE(now, seen) << "round " << round;
+        seen = now;
+        EXPECT_TRUE(filesContaining(".corrupt.").empty());
+    }
+    EXPECT_GT(seen, 0);
+}
+
+} // namespace
