@@ -1,6 +1,6 @@
 #include "engine/scene/Label.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/font/FontCache.h"
-#include "engine/scene/Sprite.h"
 #include <algorithm>
 #include <cmath>
 
@@ -115,9 +115,8 @@ void Label::loadPages() {
     if (auto slash = fontPath_.find_last_of('/'); slash != std::string::npos)
         dir = fontPath_.substr(0, slash + 1);
     for (auto& page : bm_->pages()) {
-        // through the sprite so the page is loaded, cached and reported like any other image
-        auto sprite = Sprite::create(dir + page);
-        pages_.push_back(sprite ? RefPtr<Texture2D>(sprite->getTexture()) : nullptr);
+        // a missing page is logged by the cache; its glyphs are skipped when drawing
+        pages_.push_back(RefPtr<Texture2D>(TextureCache::getInstance()->addImage(dir + page)));
     }
 }
 
