@@ -5,7 +5,7 @@ function(tavok_embed target files root)
         COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DROOT=${root} "-DFILES=${files}"
                 -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbedWrite.cmake
         DEPENDS ${files} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbedWrite.cmake
-        COMMENT "Embedding ${target}")
+        COMMENT "Embedding ${target}" VERBATIM)
     add_library(${target} STATIC ${out} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../engine/base/Embedded.h)
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..)
 endfunction()
