@@ -1,5 +1,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include <cstdlib>
@@ -59,6 +60,13 @@ std::optional<Vec2> parsePointString(const std::string& s) {
 }
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        Director::addResetHook([] {
+            if (gInstance) gInstance->removeAll();
+        });
+    }
     if (!gInstance) gInstance = new SpriteFrameCache();
     return gInstance;
 }

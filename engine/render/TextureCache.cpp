@@ -32,6 +32,14 @@ std::optional<DecodedImage> loadFile(const std::string& fullPath, std::string& e
 } // namespace
 
 TextureCache* TextureCache::getInstance() {
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        // Starting over must not hand an old request's texture to the new run's nodes.
+        Director::addResetHook([] {
+            if (gInstance) gInstance->removeAllTextures();
+        });
+    }
     if (!gInstance) gInstance = new TextureCache();
     return gInstance;
 }

@@ -16,8 +16,10 @@ struct DecodedImage {
 };
 
 // Every loaded texture by full path. Loads are synchronous (addImage) or run on a worker thread
-// (addImageAsync) whose result is handed over on the main thread one frame after the request:
-// the main thread waits for the worker at that frame, so a run never depends on thread timing.
+// (addImageAsync) whose result is handed over on the main thread in the first frame step after
+// the Director's frame count has moved past the one the request was made in (a request from a
+// step completes in the next frame; one from a touch, between frames, in the frame after that).
+// The main thread waits for the worker at that point, so a run never depends on thread timing.
 class TextureCache {
 public:
     using AsyncCallback = std::function<void(Texture2D*)>;

@@ -1,0 +1,123 @@
+#include "RenderTestUtil.h"
+#include "engine/render/formats/Ccz.h"
+#include "engine/render/formats/PvrImage.h"
+
+namespace {
+
+const uint32_t kKey[4] = {0xdeadbeef, 0x01234567, 0x89abcdef, 0x0badf00d};
+
+class TextureCacheTest : public rt::AssetDir {};
+
+TEST_F(TextureCacheTest, PngIsLoadedPremultipliedAndCachedByFullPath) {
+    writePng("a.png", {255, 0, 0, 255, 200, 100, 50, 128, 10, 20, 30, 0, 0, 0, 255, 255}, 2, 2);
+    auto* cache = tk::TextureCache::getInstance();
+    tk::Texture2D* t = cache->addImage("a.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 2);
+    EXPECT_EQ(t->getPixelsHigh(), 2);
+    EXPECT_TRUE(t->hasPremultipliedAlpha());
+    EXPECT_EQ(t->getName(), "a.png");
+    std::vector<uint8_t> want = {255, 0, 0, 255, 100, 50, 25, 128, 0, 0, 0, 0, 0, 0, 255, 255};
+    EXPECT_EQ(t->getPixels(), want);
+    EXPECT_EQ(cache->addImage(path("a.png")), t); // same file by its full path
+    EXPECT_EQ(cache->getTextureForKey("a.png"), t);
+    EXPECT_EQ(cache->textureCount(), 1u);
+    cache->removeTextureForKey("a.png");
+    EXPECT_EQ(cache->getTextureForKey("a.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, PvrCczPlainAndProtectedLoadThroughTheCodec) {
+    tk::PvrImage img{2, 1, false, {255, 255, 255, 128, 0, 0, 255, 255}};
+    auto pvr = tk::writePvr(img);
+    write("plain.pvr.ccz", tk::encodeCcz(pvr, false, nullptr));
+    write("prot.pvr.ccz", tk::encodeCcz(pvr, true, kKey));
+    write("raw.pvr", pvr);
+    tk::setTextureArchiveKey(kKey[0], kKey[1], kKey[2], kKey[3]);
+    std::vector<uint8_t> premul = {128, 128, 128, 128, 0, 0, 255, 255};
+    for (const char* f : {"plain.pvr.ccz", "prot.pvr.ccz", "raw.pvr"}) {
+        SCOPED_TRACE(f);
+        tk::Texture2D* t = tk::TextureCache::getInstance()->addImage(f);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getPixels(), premul);
+    }
+    EXPECT_EQ(tk::assetErrorCount(), 0);
+}
+
+TEST_F(TextureCacheTest, MissingAndBrokenFilesAreLoggedOnceAndGiveNull) {
+    tk::PvrImage img{1, 1, true, {1, 2, 3, 4}};
+    const uint32_t otherKey[4] = {1, 2, 3, 4};
+    write("wrongkey.pvr.ccz", tk::encodeCcz(tk::writePvr(img), true, otherKey));
+    write("broken.png", std::string("\x89PNG\r\n\x1a\n garbage", 17));
+    write("empty.png", std::string());
+    auto cut = tk::encodeCcz(tk::writePvr(img), false, nullptr);
+    cut.resize(cut.size() - 4);
+    write("cut.pvr.ccz", cut);
+    tk::setTextureArchiveKey(kKey[0], kKey[1], kKey[2], kKey[3]);
+    auto* cache = tk::TextureCache::getInstance();
+    const char* names[] = {"missing.png", "wrongkey.pvr.ccz", "broken.png", "empty.png", "cut.pvr.ccz"};
+    for (int round = 0; round < 2; ++round)
+        for (const char* f : names) EXPECT_EQ(cache->addImage(f), nullptr) << f;
+    EXPECT_EQ(tk::assetErrorCount(), 5); // once per name, not per attempt
+    EXPECT_EQ(cache->textureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, AsyncLoadCompletesAtAFixedFrameOnTheMainThread) {
+    writePng("a.png", rt::solid(4, 4, {0, 255, 0, 255}), 4, 4);
+    writePng("b.png", rt::solid(2, 2, {0, 0, 255, 255}), 2, 2);
+    auto* d = tk::Director::getInstance();
+    d->runWithScene(tk::Scene::create());
+    d->mainLoop(16667);
+    std::vector<std::pair<std::string, uint64_t>> done;
+    auto* cache = tk::TextureCache::getInstance();
+    auto record = [&](const char* name) {
+        return [&, name](tk::Texture2D* t) {
+            done.emplace_back(t ? t->getName() : std::string("null:") + name, d->getTotalFrames());
+        };
+    };
+    // between frames, as a touch would: the frame in progress at the request is the next one
+    uint64_t requestFrame = d->getTotalFrames();
+    cache->addImageAsync("a.png", record("a"));
+    cache->addImageAsync("missing.png", record("missing"));
+    cache->addImageAsync("b.png", record("b"));
+    cache->addImageAsync("a.png", record("a again"));
+    EXPECT_TRUE(done.empty()); // never inside the request
+    d->mainLoop(16667);
+    EXPECT_TRUE(done.empty());
+    d->mainLoop(16667);
+    ASSERT_EQ(done.size(), 4u);
+    // in request order, all in the same frame, whatever the worker timing
+    EXPECT_EQ(done[0].first, "a.png");
+    EXPECT_EQ(done[1].first, "null:missing");
+    EXPECT_EQ(done[2].first, "b.png");
+    EXPECT_EQ(done[3].first, "a.png");
+    for (auto& x : done) EXPECT_EQ(x.second, requestFrame + 1);
+    EXPECT_EQ(cache->pendingAsyncCount(), 0u);
+    EXPECT_EQ(cache->textureCount(), 2u);
+    EXPECT_EQ(tk::assetErrorCount(), 1);
+
+    // from inside a frame step (here a completion): the very next frame
+    done.clear();
+    cache->addImageAsync("b.png", [&](tk::Texture2D*) { cache->addImageAsync("a.png", record("chained")); });
+    d->mainLoop(16667);
+    d->mainLoop(16667);
+    uint64_t chainedAt = d->getTotalFrames();
+    EXPECT_TRUE(done.empty());
+    d->mainLoop(16667);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0], std::make_pair(std::string("a.png"), chainedAt));
+}
+
+TEST_F(TextureCacheTest, ResetDropsPendingLoadsWithoutCallingBack) {
+    writePng("a.png", rt::solid(4, 4, {0, 255, 0, 255}), 4, 4);
+    bool called = false;
+    tk::TextureCache::getInstance()->addImageAsync("a.png", [&](tk::Texture2D*) { called = true; });
+    tk::Director::reset();
+    EXPECT_EQ(tk::TextureCache::getInstance()->pendingAsyncCount(), 0u);
+    auto* d = tk::Director::getInstance();
+    d->runWithScene(tk::Scene::create());
+    d->mainLoop(16667);
+    d->mainLoop(16667);
+    EXPECT_FALSE(called);
+}
+
+} // namespace
