@@ -53,7 +53,7 @@ TEST_P(DamagedSave, IsReplacedByTheLastGoodCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSave, ::testing::ValuesIn(damagedSaves()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SaveRecoveryTest, ADamagedLastGoodCopyIsKeptAsideToo) {
     openSave();
