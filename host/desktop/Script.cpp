@@ -122,7 +122,7 @@ bool checkSeconds(Kind kind, double s, std::string& error) {
         if (s < 0) return error = "seconds must not be negative", false;
         break;
     case Kind::Swipe:
-        if (s <= 0) return error = "the swipe needs a duration above 0 seconds", false;
+        if (s <= 0) return error = "the duration must be above 0 seconds", false;
         break;
     default:
         break;

@@ -20,6 +20,10 @@ tk::Micros micros(double seconds) {
     return static_cast<tk::Micros>(seconds * 1'000'000.0 + (seconds >= 0 ? 0.5 : -0.5));
 }
 
+tk::Vec2 point(const std::vector<double>& n, size_t i) {
+    return {static_cast<float>(n[i]), static_cast<float>(n[i + 1])};
+}
+
 std::string soundsJson(const std::vector<tk::SoundEvent>& sounds) {
     rapidjson::StringBuffer buf;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buf);
@@ -90,31 +94,31 @@ bool ScriptRunner::execute(const ScriptCommand& cmd, std::string& error, int& co
         return true;
     case Kind::Tap:
         if (touchDown_) return fail("a touch is still down (finish it with up)");
-        tapAt({float(n[0]), float(n[1])});
+        tapAt(point(n, 0));
         return true;
     case Kind::Down:
         if (touchDown_) return fail("a touch is already down (finish it with up)");
         touchDown_ = true;
-        driver_.touch(tk::TouchPhase::Began, {float(n[0]), float(n[1])});
+        driver_.touch(tk::TouchPhase::Began, point(n, 0));
         return true;
     case Kind::Move:
         if (!touchDown_) return fail("move without a touch down");
-        driver_.touch(tk::TouchPhase::Moved, {float(n[0]), float(n[1])});
+        driver_.touch(tk::TouchPhase::Moved, point(n, 0));
         return true;
     case Kind::Up:
         if (!touchDown_) return fail("up without a touch down");
         touchDown_ = false;
-        driver_.touch(tk::TouchPhase::Ended, {float(n[0]), float(n[1])});
+        driver_.touch(tk::TouchPhase::Ended, point(n, 0));
         return true;
     case Kind::Swipe: {
         if (touchDown_) return fail("a touch is still down (finish it with up)");
-        tk::Vec2 from(float(n[0]), float(n[1])), to(float(n[2]), float(n[3]));
+        tk::Vec2 from = point(n, 0), to = point(n, 2);
         tk::Micros start = driver_.time(), end = start + micros(n[4]);
         driver_.touch(tk::TouchPhase::Began, from);
         do {
             driver_.runFrame();
             double f = std::min(1.0, double(driver_.time() - start) / double(end - start));
-            driver_.touch(tk::TouchPhase::Moved, from + (to - from) * float(f));
+            driver_.touch(tk::TouchPhase::Moved, from + (to - from) * static_cast<float>(f));
         } while (!driver_.ended() && driver_.nextFrameTime() <= end);
         driver_.touch(tk::TouchPhase::Ended, to);
         return true;

@@ -1,0 +1,283 @@
+#include "TestApp.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
+#include "host/desktop/Host.h"
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+int64_t startMicros() {
+    int64_t s = 0;
+    EXPECT_TRUE(tk::Clock::parseLocalTime("2026-12-20 12:00:00", s));
+    return s * 1'000'000;
+}
+
+// Runs the host in-process against TestApp, in a fresh folder per test.
+class HostRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(TAVOK_BINARY_DIR) / "host-test-runs" /
+              (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "assets");
+        options.headless = true;
+        options.saveDir = (dir / "save").string();
+        options.assetsDir = (dir / "assets").string();
+    }
+
+    int run(const std::string& script, TestApp& a) {
+        options.scriptPath = (dir / "run.script").string();
+        std::ofstream(options.scriptPath) << script;
+        std::ostringstream o, e;
+        int code = runHost(options, a, o, e);
+        out = o.str();
+        err = e.str();
+        return code;
+    }
+    int run(const std::string& script) { return run(script, app); }
+    std::string line(int n) const { return options.scriptPath + ":" + std::to_string(n) + ": "; }
+    rapidjson::Document json(const std::string& file) const {
+        rapidjson::Document d;
+        std::string text = readText(dir / file);
+        d.Parse(text.c_str());
+        EXPECT_FALSE(d.HasParseError()) << file << ": " << text;
+        return d;
+    }
+
+    fs::path dir;
+    Options options;
+    TestApp app;
+    std::string out, err;
+};
+
+TEST_F(HostRun, TapsArriveAtDesignPoints) {
+    ASSERT_EQ(run("tap 320 700\ntap 320 700\ntap 320 400\ntap 10 10\n"), 0) << err;
+    EXPECT_EQ(app.play->taps, 2);
+    EXPECT_EQ(app.video->taps, 1);
+    // just outside the 200x80 button centred on (320, 700)
+    ASSERT_EQ(run("tap 421 700\ntap 320 741\n"), 0) << err;
+    EXPECT_EQ(app.play->taps, 2);
+}
+
+TEST_F(HostRun, TapNodeTapsTheTopmostVisibleMatch) {
+    // a hidden play.png sits at (320, 200); tapping it would miss every button
+    ASSERT_EQ(run("tap-node image=play.png\ntap-node class=TestButton tag=11 enabled=true\n"), 0) << err;
+    EXPECT_EQ(app.play->taps, 1);
+    EXPECT_EQ(app.video->taps, 1);
+}
+
+TEST_F(HostRun, TapNodeWithoutAMatchNamesTheQuery) {
+    EXPECT_EQ(run("wait 1\ntap-node image=missing.png enabled=true\necho never\n"), 2);
+    EXPECT_EQ(err, line(2) + "no visible node matches image=missing.png enabled=true\n");
+    EXPECT_EQ(out.find("never"), std::string::npos);
+}
+
+TEST_F(HostRun, FramesAreExactSixtiethsOfASecondOnTheFakeClock) {
+    ASSERT_EQ(run("frames 1\nstate f1.json\nframes 1\nstate f2.json\nframes 58\nstate s1.json\n"
+                  "wait 0.5\nstate s15.json\nframes 216000\nstate h1.json\n"),
+              0)
+        << err;
+    int64_t t0 = startMicros();
+    EXPECT_EQ(json("f1.json")["clock"].GetInt64() - t0, 16666);
+    EXPECT_EQ(json("f2.json")["clock"].GetInt64() - t0, 33333);
+    EXPECT_EQ(json("s1.json")["clock"].GetInt64() - t0, 1'000'000);
+    EXPECT_EQ(json("s1.json")["ticks"].GetInt(), 1);
+    EXPECT_EQ(json("s15.json")["clock"].GetInt64() - t0, 1'500'000);
+    // an hour and a second later: no drift, and the 1 s timer fired once per second
+    EXPECT_EQ(json("h1.json")["clock"].GetInt64() - t0, 3'601'500'000);
+    EXPECT_EQ(json("h1.json")["ticks"].GetInt(), 3601);
+}
+
+TEST_F(HostRun, ShortWaitsAddUp) {
+    std::string script;
+    for (int i = 0; i < 100; ++i) script += "wait 0.01\n";
+    script += "state s.json\n";
+    ASSERT_EQ(run(script), 0) << err;
+    EXPECT_EQ(json("s.json")["clock"].GetInt64() - startMicros(), 1'000'000);
+}
+
+TEST_F(HostRun, ClockAndAwayMoveTheWallClock) {
+    options.clock = "2027-03-01 09:00:00";
+    ASSERT_EQ(run("clock -60\nstate a.json\naway 3600\nstate b.json\n"), 0) << err;
+    int64_t t0 = 0;
+    ASSERT_TRUE(tk::Clock::parseLocalTime("2027-03-01 09:00:00", t0));
+    EXPECT_EQ(json("a.json")["clock"].GetInt64(), (t0 - 60) * 1'000'000);
+    EXPECT_EQ(json("b.json")["clock"].GetInt64(), (t0 + 3540) * 1'000'000);
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_EQ(app.foregrounds, 1);
+    ASSERT_EQ(app.wallAtForeground.size(), 1u);
+    EXPECT_EQ(app.wallAtForeground[0], t0 + 3540) << "the app comes back to the later time";
+}
+
+TEST_F(HostRun, LifecycleOutOfOrderIsAScriptError) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"background\nbackground\n", "2: the app is already in the background"},
+        {"foreground\n", "1: the app is not in the background"},
+        {"background\naway 5\n", "2: the app is already in the background"},
+        {"move 1 1\n", "1: move without a touch down"},
+        {"up 1 1\n", "1: up without a touch down"},
+        {"down 1 1\ndown 2 2\n", "2: a touch is already down (finish it with up)"},
+        {"down 1 1\ntap 2 2\n", "2: a touch is still down (finish it with up)"},
+    };
+    for (const auto& [script, reason] : cases) {
+        TestApp a;
+        EXPECT_EQ(run(script, a), 2) << script;
+        EXPECT_EQ(err, options.scriptPath + ":" + reason + "\n") << script;
+    }
+}
+
+TEST_F(HostRun, DownMoveUpAndSwipeDragAlongTheLine) {
+    ASSERT_EQ(run("down 10 10\nmove 20 30\nup 20 30\nswipe 100 100 200 300 0.5\n"), 0) << err;
+    ASSERT_EQ(app.moves.size(), 31u);
+    EXPECT_EQ(app.moves[0], tk::Vec2(20, 30));
+    // one move per frame of the half second, the last one at the end point
+    EXPECT_NEAR(app.moves[1].x, 100 + 100.0 / 30, 0.01);
+    EXPECT_NEAR(app.moves[1].y, 100 + 200.0 / 30, 0.01);
+    EXPECT_EQ(app.moves.back(), tk::Vec2(200, 300));
+}
+
+TEST_F(HostRun, HostRequestsArePrintedAndVideosAnsweredAfterTwoSeconds) {
+    options.video = VideoMode::Auto;
+    ASSERT_EQ(run("tap 320 400\nwait 1.9\necho before\nwait 0.2\necho after\n"), 0) << err;
+    EXPECT_EQ(out, "host-request {\"cmd\":\"showVideo\"}\nbefore\nafter\n");
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0], R"({"cmd":"videoCallback"})");
+    // requested during the tap's frame at 1/60 s; answered on the first frame 2 s after that
+    EXPECT_EQ(app.messageTimes[0] - startMicros(), 2'016'666);
+}
+
+TEST_F(HostRun, VideoManualWaitsForTheScriptAndNeverDrops) {
+    options.video = VideoMode::Manual;
+    ASSERT_EQ(run("tap 320 400\nwait 5\necho waited\nhost {\"cmd\":\"videoCallback\"}\n"), 0) << err;
+    EXPECT_EQ(out, "host-request {\"cmd\":\"showVideo\"}\nwaited\n");
+    EXPECT_EQ(app.messages, std::vector<std::string>{R"({"cmd":"videoCallback"})"});
+
+    TestApp never;
+    options.video = VideoMode::Never;
+    ASSERT_EQ(run("tap 320 400\nwait 5\n", never), 0) << err;
+    EXPECT_EQ(out, "host-request {\"cmd\":\"showVideo\"}\n");
+    EXPECT_TRUE(never.messages.empty());
+}
+
+TEST_F(HostRun, AppEndingItselfPrintsAppExitAndStops) {
+    ASSERT_EQ(run("wait 1\nkey back\nwait 5\necho not reached\n"), 0) << err;
+    EXPECT_EQ(out, "app-exit\n");
+    EXPECT_EQ(app.ticks, 1);
+}
+
+TEST_F(HostRun, DumpsAreWrittenAndSoundsAreTakenOnce) {
+    ASSERT_EQ(
+        run("wait 1\ntree out/tree.json\nstate out/state.json\nsounds out/s1.json\nsounds out/s2.json\n"), 0)
+        << err;
+    auto tree = json("out/tree.json");
+    EXPECT_STREQ(tree["class"].GetString(), "Scene");
+    ASSERT_EQ(tree["children"].Size(), 3u);
+    EXPECT_EQ(tree["children"][0]["tag"].GetInt(), 5) << "the z -1 layer comes first";
+    const auto& mover = tree["children"][2];
+    EXPECT_EQ(mover["tag"].GetInt(), 20);
+    EXPECT_EQ(mover["actions"].GetInt(), 1);
+    EXPECT_EQ(mover["x"].GetDouble(), 10);
+    EXPECT_EQ(json("out/state.json")["ticks"].GetInt(), 1);
+    EXPECT_TRUE(json("out/s2.json").IsArray());
+    EXPECT_EQ(json("out/s2.json").Size(), 0u);
+}
+
+TEST_F(HostRun, RelativeOutputPathsResolveAgainstTheWorkingDirectory) {
+    fs::path old = fs::current_path();
+    fs::create_directories(dir / "cwd");
+    fs::current_path(dir / "cwd");
+    int code = run("tree t.json\n");
+    fs::current_path(old);
+    ASSERT_EQ(code, 0) << err;
+    EXPECT_TRUE(fs::exists(dir / "cwd" / "t.json"));
+    EXPECT_FALSE(fs::exists(dir / "t.json"));
+}
+
+TEST_F(HostRun, SameScriptTwiceGivesIdenticalDumpsAndSaves) {
+    const std::string script = "wait 2.5\ntap 320 700\nswipe 50 50 500 900 0.7\naway 120\nframes 17\n"
+                               "tap-node image=video.png\nwait 3\ntree tree.json\nstate state.json\n";
+    std::string trees[2], states[2], saves[2];
+    for (int i = 0; i < 2; ++i) {
+        TestApp a;
+        options.saveDir = (dir / ("save" + std::to_string(i))).string();
+        ASSERT_EQ(run(script, a), 0) << err;
+        trees[i] = readText(dir / "tree.json");
+        states[i] = readText(dir / "state.json");
+        saves[i] = readText(fs::path(options.saveDir) / "save.json");
+    }
+    EXPECT_FALSE(trees[0].empty());
+    EXPECT_EQ(trees[0], trees[1]);
+    EXPECT_EQ(states[0], states[1]);
+    EXPECT_FALSE(saves[0].empty());
+    EXPECT_EQ(saves[0], saves[1]);
+}
+
+TEST_F(HostRun, ExitStatuses) {
+    // a bad script line: nothing runs
+    EXPECT_EQ(run("echo hi\nwait soon\n"), 2);
+    EXPECT_EQ(err, line(2) + "'soon' is not a number (usage: wait S)\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(app.ticks, 0);
+
+    options.scriptPath = (dir / "absent.script").string();
+    std::ostringstream o, e;
+    EXPECT_EQ(runHost(options, app, o, e), 2);
+    EXPECT_EQ(e.str(), "tavok: cannot read script " + options.scriptPath + "\n");
+
+    TestApp refusing;
+    refusing.failLaunch = true;
+    EXPECT_EQ(run("wait 1\n", refusing), 1);
+    EXPECT_EQ(err, "tavok: the game failed to start\n");
+
+    options.autoplay.enabled = true;
+    EXPECT_EQ(run("wait 1\n"), 1);
+    EXPECT_EQ(err, "tavok: autoplay is not available in this build\n");
+}
+
+// Logs a missing asset on launch, as a screen would.
+class MissingAssetApp : public TestApp {
+public:
+    bool applicationDidFinishLaunching() override {
+        tk::logAssetError("title.png", "not found");
+        return TestApp::applicationDidFinishLaunching();
+    }
+};
+
+TEST_F(HostRun, StrictAssetsFailsTheRunAtTheEnd) {
+    MissingAssetApp missing;
+    EXPECT_EQ(run("wait 1\necho done\n", missing), 0) << "without --strict-assets it is only logged";
+    options.strictAssets = true;
+    MissingAssetApp strict;
+    EXPECT_EQ(run("wait 1\necho done\n", strict), 3);
+    EXPECT_EQ(out, "done\n") << "the run still goes to its end";
+    TestApp clean;
+    EXPECT_EQ(run("wait 1\n", clean), 0) << err;
+}
+
+TEST_F(HostRun, FramesOptionRunsAfterTheScript) {
+    options.frames = 120;
+    ASSERT_EQ(run("wait 1\n"), 0) << err;
+    EXPECT_EQ(app.ticks, 3);
+    TestApp noScript;
+    options.scriptPath.clear();
+    std::ostringstream o, e;
+    ASSERT_EQ(runHost(options, noScript, o, e), 0) << e.str();
+    EXPECT_EQ(noScript.ticks, 2);
+    EXPECT_TRUE(fs::exists(dir / "save" / "save.json")) << "the save directory is the writable path";
+}
+
+} // namespace
