@@ -1,8 +1,14 @@
 #include "data/GameData.h"
 
+#include "data/AchievementData.h"
 #include "data/ConfigXml.h"
+#include "data/ContentTables.h"
 #include "data/PowerClock.h"
+#include "data/SavePropStore.h"
+#include "data/ShiftContent.h"
+#include "data/StarTables.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Random.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +33,11 @@ int32_t get(const char* key) {
 
 uint32_t nowStamp() {
     return powerStamp(tk::Clock::getInstance().nowSeconds());
+}
+
+// Names come from the language file, which the text service reads; until then names stay empty.
+std::string noText(const std::string&) {
+    return {};
 }
 
 } // namespace
@@ -130,7 +141,62 @@ bool GameData::loadFromSave() {
 void GameData::gameScore(int lvl, int stg) {
     level = lvl;
     guestInterval = guestWait = guestIntervalFor(lvl);
-    (void)stg;
+    if (gameMode == 0 || gameMode == 1) {
+        if (const auto* goals = ContentTables::get().stage(gameMode, lvl, stg)) {
+            targetMoney = goals->coins;
+            targetHearts = goals->hearts;
+            targetServed = goals->served;
+        }
+    }
+    initFinishVec();
+}
+
+void GameData::initFinishVec() {
+    finishVec = ShiftContent::initFinishVec(ContentTables::get());
+}
+
+void GameData::initAllStarVec(int levels) {
+    auto s = StarTables::initAllStarVec(levels, levelMax, stageCount, SavePropStore::getInstance());
+    starVec = std::move(s.stars);
+    starBestVec = std::move(s.best);
+    starAwardVec = std::move(s.award);
+    starTotal = s.starTotal;
+}
+
+void GameData::initAllHdStarVec() {
+    auto s = StarTables::initAllHdStarVec(SavePropStore::getInstance());
+    hdStarVec = std::move(s.stars);
+    hdStarBestVec = std::move(s.best);
+    hdStarAwardVec = std::move(s.award);
+}
+
+void GameData::initUpFoodVec(int count) {
+    upFoodVec = ShiftContent::initUpFoodVec(count, SavePropStore::getInstance(), noText);
+}
+
+void GameData::initAllBkVec() {
+    bkVec = StarTables::initAllBkVec(SavePropStore::getInstance(), noText, ContentTables::get()).groups;
+}
+
+void GameData::initNdVec() {
+    ndGroupVec = StarTables::initNdVec(SavePropStore::getInstance(), noText, ContentTables::get()).groups;
+}
+
+void GameData::initNdData() {
+    auto pools = StarTables::initNdData(ndGroupVec, tk::Random::getInstance());
+    ndPoolA = std::move(pools.a);
+    ndPoolB = std::move(pools.b);
+}
+
+void GameData::initContentTables() {
+    initFinishVec();
+    initAllStarVec(ContentTables::kNormalLevels);
+    initAllHdStarVec();
+    AchievementData::getInstance()->aoAchievementInit();
+    initUpFoodVec(ContentTables::kIngredients);
+    initAllBkVec();
+    initNdVec();
+    initNdData();
 }
 
 void GameData::tickPower() {

@@ -1,6 +1,11 @@
 #pragma once
+#include "data/BkModel.h"
+#include "data/Food.h"
+#include "data/NdModel.h"
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What saveData writes: 0 all four currencies, 1 cash, 2 coins, 3 power, 4 nothing, 5 the open normal
 // level, 6 the open event level.
@@ -64,6 +69,15 @@ public:
     int32_t returnLayer = 70000;
     int32_t gameMode = 0;
 
+    // Content tables built at load (see the builders in ShiftContent and StarTables).
+    std::vector<std::vector<int>> finishVec;
+    std::vector<Food> upFoodVec;
+    std::vector<std::array<int, 3>> starVec, starBestVec, starAwardVec;
+    std::vector<std::array<int, 3>> hdStarVec, hdStarBestVec, hdStarAwardVec;
+    std::vector<std::vector<BkModel>> bkVec;
+    std::vector<std::vector<NdModel>> ndGroupVec;
+    std::vector<NdModel> ndPoolA, ndPoolB;
+
     // Persistence
     void saveData(int kind);
     void savePowerData();
@@ -74,6 +88,17 @@ public:
     // and the absence credit. False only when the save could not be made whole; the fields are
     // loaded even then, so the title still works.
     bool loadFromSave();
+
+    // The content tables of the load sequence, from the saved progress.
+    void initFinishVec();
+    void initAllStarVec(int levels);
+    void initAllHdStarVec();
+    void initUpFoodVec(int count);
+    void initAllBkVec();
+    void initNdVec();
+    void initNdData();
+    // Load at start, step 4: every table above and the achievements, in order.
+    void initContentTables();
 
     // A shift about to start: spawn timing and goals of (level, stage).
     void gameScore(int level, int stage);
