@@ -26,7 +26,7 @@ RefPtr<Action> BezierBy::reverse() const {
 
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
+    start_ = previous_ = target->getPosition();
 }
 
 void BezierBy::update(float t) {
@@ -34,7 +34,10 @@ void BezierBy::update(float t) {
     Vec2 offset =
         t >= 1.0f ? config_.endPosition
                   : cubicBezier({0, 0}, config_.controlPoint1, config_.controlPoint2, config_.endPosition, t);
-    target_->setPosition(start_ + offset);
+    Vec2 current = target_->getPosition();
+    if (current != previous_) start_ += current - previous_;
+    previous_ = start_ + offset;
+    target_->setPosition(previous_);
 }
 
 } // namespace tk

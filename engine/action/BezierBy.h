@@ -11,7 +11,8 @@ struct BezierConfig {
     Vec2 endPosition;
 };
 
-// Moves the target along a cubic Bézier curve whose points are relative to its start.
+// Moves the target along a cubic Bézier curve whose points are relative to its start. Like
+// MoveBy, it adds up with other moves running at the same time.
 class BezierBy : public ActionInterval {
 public:
     static RefPtr<BezierBy> create(float duration, const BezierConfig& config);
@@ -23,7 +24,7 @@ public:
 
 protected:
     BezierConfig config_;
-    Vec2 start_;
+    Vec2 start_, previous_;
 };
 
 } // namespace tk

@@ -21,11 +21,19 @@ RefPtr<Action> MoveBy::reverse() const {
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
+    start_ = previous_ = target->getPosition();
 }
 
 void MoveBy::update(float t) {
-    if (target_) target_->setPosition(t >= 1.0f ? start_ + delta_ : start_ + delta_ * t);
+    if (target_) placeAt(t >= 1.0f ? delta_ : delta_ * t);
+}
+
+void MoveBy::placeAt(const Vec2& offset) {
+    // Something else moved the target since the last update: keep its move and add ours.
+    Vec2 current = target_->getPosition();
+    if (current != previous_) start_ += current - previous_;
+    previous_ = start_ + offset;
+    target_->setPosition(previous_);
 }
 
 } // namespace tk

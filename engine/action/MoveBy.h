@@ -4,7 +4,8 @@
 
 namespace tk {
 
-// Moves the target by a delta from where it stands when the action starts.
+// Moves the target by a delta from where it stands when the action starts. Moves running at
+// the same time add up; alone, it lands exactly on start + delta.
 class MoveBy : public ActionInterval {
 public:
     static RefPtr<MoveBy> create(float duration, const Vec2& delta);
@@ -15,7 +16,8 @@ public:
     void update(float t) override;
 
 protected:
-    Vec2 delta_, start_;
+    void placeAt(const Vec2& offset); // start + offset, plus whatever moved the target meanwhile
+    Vec2 delta_, start_, previous_;
 };
 
 } // namespace tk
