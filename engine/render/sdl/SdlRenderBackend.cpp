@@ -10,9 +10,11 @@ struct SdlRenderBackend::Upload {
     Texture2D* texture;
     SDL_Texture* stored = nullptr;   // the pixels as the texture holds them
     SDL_Texture* straight = nullptr; // un-premultiplied copy, made on first need
+    SDL_Texture* storedT = nullptr;  // transposed copies, for triangles whose texture axes are swapped
+    SDL_Texture* straightT = nullptr;
     void free() {
-        if (stored) SDL_DestroyTexture(stored);
-        if (straight) SDL_DestroyTexture(straight);
+        for (SDL_Texture* t : {stored, straight, storedT, straightT})
+            if (t) SDL_DestroyTexture(t);
     }
 };
 
@@ -47,7 +49,7 @@ Vec2 SdlRenderBackend::toPixels(Vec2 w) const {
     return {(w.x - origin_.x) * scale_, float(outputHeight_) - (w.y - origin_.y) * scale_};
 }
 
-SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight) {
+SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool transposed) {
     auto* u = static_cast<Upload*>(tex->backendHandle(this));
     if (!u) {
         u = new Upload{this, tex};
@@ -55,24 +57,47 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight) {
         tex->setBackendHandle(this, u, &SdlRenderBackend::destroyUpload);
     }
     if (!tex->hasPremultipliedAlpha()) straight = false; // already straight
-    SDL_Texture*& slot = straight ? u->straight : u->stored;
+    SDL_Texture*& slot =
+        transposed ? (straight ? u->straightT : u->storedT) : (straight ? u->straight : u->stored);
     if (slot) return slot;
     int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
+    std::vector<uint8_t> px = tex->getPixels();
+    if (straight) unpremultiplyAlpha(px);
+    if (transposed) {
+        std::vector<uint8_t> t(px.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                std::copy_n(&px[(size_t(y) * size_t(w) + size_t(x)) * 4], 4,
+                            &t[(size_t(x) * size_t(h) + size_t(y)) * 4]);
+        px.swap(t);
+        std::swap(w, h);
+    }
     slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!slot) {
         logAssetError(tex->getName(), std::string("cannot upload texture: ") + SDL_GetError());
         return nullptr;
     }
-    if (straight) {
-        std::vector<uint8_t> px = tex->getPixels();
-        unpremultiplyAlpha(px);
-        SDL_UpdateTexture(slot, nullptr, px.data(), w * 4);
-    } else {
-        SDL_UpdateTexture(slot, nullptr, tex->getPixels().data(), w * 4);
-    }
+    SDL_UpdateTexture(slot, nullptr, px.data(), w * 4);
     return slot;
 }
+
+namespace {
+// Whether the triangle's texture axes run closer to the screen's y and x than to its x and y.
+// SDL's software rasteriser maps such triangles wrongly when they are screen-aligned (frames
+// turned in a sheet), so they are drawn from a transposed copy instead.
+bool axesSwapped(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float tw, float th) {
+    float e1x = b.position.x - a.position.x, e1y = b.position.y - a.position.y;
+    float e2x = c.position.x - a.position.x, e2y = c.position.y - a.position.y;
+    float det = e1x * e2y - e1y * e2x;
+    if (det == 0) return false;
+    float f1u = (b.tex_coord.x - a.tex_coord.x) * tw, f2u = (c.tex_coord.x - a.tex_coord.x) * tw;
+    float f1v = (b.tex_coord.y - a.tex_coord.y) * th, f2v = (c.tex_coord.y - a.tex_coord.y) * th;
+    float dudx = (f1u * e2y - f2u * e1y) / det, dudy = (f2u * e1x - f1u * e2x) / det;
+    float dvdx = (f1v * e2y - f2v * e1y) / det, dvdy = (f2v * e1x - f1v * e2x) / det;
+    return std::fabs(dudx) + std::fabs(dvdy) < std::fabs(dudy) + std::fabs(dvdx);
+}
+} // namespace
 
 void SdlRenderBackend::beginFrame(Color4B clear) {
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -88,15 +113,8 @@ void SdlRenderBackend::drawBatch(Texture2D* tex, BlendMode mode, const Vertex* v
     const bool texPremul = tex ? tex->hasPremultipliedAlpha() : true;
     // Premultiplied blending goes through SDL's straight-alpha blend on straight data.
     const bool unpremul = mode == BlendMode::Premultiplied;
-    SDL_Texture* t = nullptr;
-    if (tex) {
-        t = textureFor(tex, unpremul && texPremul);
-        if (!t) return;
-        SDL_SetTextureBlendMode(t, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_,
-                                   mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    }
+    SDL_BlendMode blend = mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (!tex) SDL_SetRenderDrawBlendMode(renderer_, blend);
     scratch_.resize(nv);
     for (size_t i = 0; i < nv; ++i) {
         Vec2 p = toPixels(v[i].pos);
@@ -111,7 +129,38 @@ void SdlRenderBackend::drawBatch(Texture2D* tex, BlendMode mode, const Vertex* v
         scratch_[i].color = {c.r, c.g, c.b, c.a};
         scratch_[i].tex_coord = {v[i].uv.x, v[i].uv.y};
     }
-    SDL_RenderGeometry(renderer_, t, scratch_.data(), int(nv), idx, int(ni));
+    if (!tex) {
+        SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), int(nv), idx, int(ni));
+        return;
+    }
+    // Runs of triangles with the same orientation, in order, so overlaps keep their draw order.
+    const float tw = float(tex->getPixelsWide()), th = float(tex->getPixelsHigh());
+    size_t runStart = 0;
+    bool runSwapped = false;
+    auto drawRun = [&](size_t end) {
+        if (end <= runStart) return;
+        SDL_Texture* t = textureFor(tex, unpremul && texPremul, runSwapped);
+        if (!t) return;
+        SDL_SetTextureBlendMode(t, blend);
+        if (!runSwapped) {
+            SDL_RenderGeometry(renderer_, t, scratch_.data(), int(nv), idx + runStart, int(end - runStart));
+            return;
+        }
+        swapped_.assign(scratch_.begin(), scratch_.end());
+        for (auto& sv : swapped_) std::swap(sv.tex_coord.x, sv.tex_coord.y);
+        SDL_RenderGeometry(renderer_, t, swapped_.data(), int(nv), idx + runStart, int(end - runStart));
+    };
+    for (size_t i = 0; i + 2 < ni; i += 3) {
+        bool sw = axesSwapped(scratch_[size_t(idx[i])], scratch_[size_t(idx[i + 1])],
+                              scratch_[size_t(idx[i + 2])], tw, th);
+        if (i == 0) runSwapped = sw;
+        if (sw != runSwapped) {
+            drawRun(i);
+            runStart = i;
+            runSwapped = sw;
+        }
+    }
+    drawRun(ni - ni % 3);
 }
 
 void SdlRenderBackend::setClip(const Rect* r) {

@@ -32,11 +32,11 @@ public:
 private:
     struct Upload;
     static void destroyUpload(void* handle);
-    SDL_Texture* textureFor(Texture2D* tex, bool straight);
+    SDL_Texture* textureFor(Texture2D* tex, bool straight, bool transposed);
 
     SDL_Renderer* renderer_;
     std::unordered_set<Upload*> uploads_;
-    std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_Vertex> scratch_, swapped_;
     Vec2 origin_;
     float scale_ = 1;
     int outputHeight_ = 0;
