@@ -29,8 +29,8 @@ public:
 
     bool failLaunch = false;
     bool endOnBack = true;
-    TestButton* play = nullptr;
-    TestButton* video = nullptr;
+    tk::RefPtr<TestButton> play; // held, so tests can read them after the run
+    tk::RefPtr<TestButton> video;
     int ticks = 0, backgrounds = 0, foregrounds = 0;
     std::vector<int> draws;
     std::vector<std::string> messages;
