@@ -1,0 +1,79 @@
+#include "data/AchievementData.h"
+#include "data/GameData.h"
+#include "data/SavePropStore.h"
+#include "data/TextTemplate.h"
+#include <algorithm>
+#include <climits>
+
+namespace {
+std::string key(const char* prefix, int tag) {
+    return prefix + std::to_string(tag);
+}
+constexpr int kTiers = 6;
+} // namespace
+
+AchievementData* AchievementData::getInstance() {
+    static AchievementData data;
+    return &data;
+}
+
+PropStore& AchievementData::save() {
+    return save_ ? *save_ : SavePropStore::getInstance();
+}
+
+void AchievementData::aoAchievementInit() {
+    const ContentTables& t = ContentTables::get();
+    records_.clear();
+    achievementStars_ = 0;
+    auto text = [this](const std::string& k) { return text_ ? text_(k) : std::string(); };
+    for (const ContentTables::AchievementRow& row : t.achievements) {
+        Achievement a;
+        a.id = row.tag;
+        a.tier = std::clamp(save().getProp(key("ZZZ1_", row.tag)), 0, kTiers);
+        a.name = text(key("cj_cj_", row.tag));
+        a.progress = save().getProp(key("AGG1_", row.tag));
+        if (a.tier < kTiers) {
+            size_t i = size_t(a.tier);
+            a.threshold = row.thresholds[i];
+            a.rewardCash = row.cash[i];
+            a.rewardMoney = row.coins[i];
+            a.description = fillTemplate(text(key("cj_cj_tj_", row.tag)), {a.threshold});
+        }
+        a.state = save().getProp(key("ABB1_", row.tag));
+        a.icon = row.icon;
+        if (a.tier < kTiers && a.progress >= a.threshold && a.state == 0) {
+            a.state = 1;
+            save().setProp(key("ABB1_", row.tag), "1");
+        }
+        achievementStars_ += a.tier;
+        records_.push_back(std::move(a));
+    }
+    GameData::getInstance()->achievementStars = achievementStars_;
+}
+
+void AchievementData::achievementCount(int tag, int value) {
+    const ContentTables& t = ContentTables::get();
+    auto row = std::find_if(t.achievements.begin(), t.achievements.end(),
+                            [tag](const ContentTables::AchievementRow& r) { return r.tag == tag; });
+    if (row == t.achievements.end()) return;
+    for (Achievement& a : records_) {
+        if (a.id != tag || a.tier > kTiers - 1) continue;
+        if (row->replace) {
+            a.progress = value;
+        } else {
+            // a lifetime sum can outgrow 32 bits (coins earned); it stays at the largest value instead
+            long long sum = static_cast<long long>(a.progress) + value;
+            a.progress = int(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+        }
+        save().setProp(key("AGG1_", tag), std::to_string(a.progress));
+        if (a.progress >= a.threshold) {
+            if (a.state != 1) save().setProp(key("ABB1_", tag), "1");
+            a.state = 1;
+            break;
+        }
+    }
+}
+
+bool AchievementData::achievementRedPoint() const {
+    return std::any_of(records_.begin(), records_.end(), [](const Achievement& a) { return a.state == 1; });
+}

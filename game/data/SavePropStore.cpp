@@ -1,0 +1,15 @@
+#include "data/SavePropStore.h"
+#include "data/ConfigXml.h"
+
+SavePropStore& SavePropStore::getInstance() {
+    static SavePropStore store;
+    return store;
+}
+
+int32_t SavePropStore::getProp(const std::string& key) {
+    return ConfigXml::getProp("ABCD", key.c_str());
+}
+
+void SavePropStore::setProp(const std::string& key, const std::string& value) {
+    ConfigXml::setProp("ABCD", key.c_str(), value, false);
+}
