@@ -1,0 +1,221 @@
+#include "app/AppDelegate.h"
+
+#include "app/TitleKit.h"
+#include "app/WelcomeScene.h"
+#include "data/ConfigXml.h"
+#include "data/GameData.h"
+#include "engine/core/Director.h"
+#include "engine/platform/HostChannel.h"
+#include "framework/PlatfromBridge.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <thread>
+
+namespace {
+
+constexpr int kShiftLayerTag = 103;
+constexpr int kPausePanelTag = 2001;
+
+bool pausePanelOpen() {
+    auto* scene = tk::Director::getInstance()->getRunningScene();
+    auto* shift = scene ? scene->getChildByTag(kShiftLayerTag) : nullptr;
+    return shift && shift->getChildByTag(kPausePanelTag);
+}
+
+// The scheduler is the director's; a key of its own keeps this step apart from every node's.
+int gBridgeTarget = 0;
+
+} // namespace
+
+std::unique_ptr<tk::Application> createApplication() {
+    return std::make_unique<AppDelegate>();
+}
+
+AppDelegate::~AppDelegate() {
+    auto* gd = GameData::getInstance();
+    gd->savePowerData();
+    // Before the save is loaded the fields are still zero: writing them would wipe the player's currencies.
+    if (gd->dataLoaded) gd->saveData(GAME_DATA_ALL);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto* director = tk::Director::getInstance();
+    director->setAnimationInterval(1.0f / 60);
+    director->setDesignResolutionSize(tk::Size(640, 1385));
+    tk::Size frame = director->getFrameSize();
+    if (frame.height > 0) director->setContentScaleFactor(1385.0f / frame.height);
+
+    auto& channel = tk::HostChannel::getInstance();
+    channel.setMessageHandler([](const std::string& json) {
+        if (auto* bridge = PlatfromBridge::existingInstance()) bridge->javaCallCpp(json);
+    });
+    channel.setStateProvider(dumpGameState);
+    auto* bridge = PlatfromBridge::getInstance();
+    bridge->setMainThread(std::this_thread::get_id());
+    director->getScheduler()->scheduleUpdate([bridge](float) { bridge->processQueued(); }, &gBridgeTarget,
+                                             -100, false);
+
+    director->runWithScene(WelcomeScene::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    auto* director = tk::Director::getInstance();
+    director->stopAnimation();
+    auto* gd = GameData::getInstance();
+    if (gd->dataLoaded) {
+        TitleKit::pauseMusic();
+        TitleKit::pauseSound();
+        gd->savePowerData();
+    }
+    director->pause();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    auto* director = tk::Director::getInstance();
+    if (pausePanelOpen()) {
+        // The shift stays paused and silent until the player leaves the pause panel.
+        director->startAnimation();
+    } else {
+        director->resume();
+        director->startAnimation();
+        TitleKit::resumeMusic();
+        TitleKit::resumeSound();
+    }
+    auto* gd = GameData::getInstance();
+    if (gd->dataLoaded) gd->readPowerData();
+}
+
+namespace {
+
+using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+void field(Writer& w, const char* name, int64_t v) {
+    w.Key(name);
+    w.Int64(v);
+}
+void field(Writer& w, const char* name, bool v) {
+    w.Key(name);
+    w.Bool(v);
+}
+void field(Writer& w, const char* name, float v) {
+    w.Key(name);
+    // Two decimals keep dumps stable across platforms.
+    w.Double(static_cast<double>(static_cast<int64_t>(v * 100.0f + (v >= 0 ? 0.5f : -0.5f))) / 100.0);
+}
+void field(Writer& w, const char* name, const std::string& v) {
+    w.Key(name);
+    w.String(v.c_str(), static_cast<rapidjson::SizeType>(v.size()));
+}
+void stars(Writer& w, const char* name, const std::vector<std::array<int, 3>>& v) {
+    w.Key(name);
+    w.StartArray();
+    for (const auto& level : v) {
+        w.StartArray();
+        for (int s : level) w.Int(s);
+        w.EndArray();
+    }
+    w.EndArray();
+}
+
+} // namespace
+
+std::string dumpGameState() {
+    const GameData& g = *GameData::getInstance();
+    rapidjson::StringBuffer buf;
+    Writer w(buf);
+    w.SetIndent(' ', 2);
+    w.StartObject();
+    field(w, "money", int64_t(g.money));
+    field(w, "cash", int64_t(g.cash));
+    field(w, "infiniteLeft", int64_t(g.infiniteLeft));
+    field(w, "powerTimer", int64_t(g.powerTimer));
+    field(w, "rouletteCount", int64_t(g.rouletteCount));
+    field(w, "phoneMax", int64_t(g.phoneMax));
+    field(w, "phoneUsed", int64_t(g.phoneUsed));
+    field(w, "level", int64_t(g.level));
+    field(w, "levelMax", int64_t(g.levelMax));
+    field(w, "stageCount", int64_t(g.stageCount));
+    field(w, "hdLevelMax", int64_t(g.hdLevelMax));
+    field(w, "hdStageCount", int64_t(g.hdStageCount));
+    field(w, "mapLimit", int64_t(g.mapLimit));
+    field(w, "stage", int64_t(g.stage));
+    field(w, "shiftMoney", int64_t(g.shiftMoney));
+    field(w, "targetMoney", int64_t(g.targetMoney));
+    field(w, "targetHearts", int64_t(g.targetHearts));
+    field(w, "targetServed", int64_t(g.targetServed));
+    field(w, "power", int64_t(g.power));
+    field(w, "powerMax", int64_t(g.powerMax));
+    field(w, "starTotal", int64_t(g.starTotal));
+    field(w, "starsSpent", int64_t(g.starsSpent));
+    field(w, "achievementStars", int64_t(g.achievementStars));
+    field(w, "powerTimerMin", int64_t(g.powerTimerMin));
+    field(w, "powerTimerSec", int64_t(g.powerTimerSec));
+    field(w, "infiniteMin", int64_t(g.infiniteMin));
+    field(w, "infiniteSec", int64_t(g.infiniteSec));
+    field(w, "phoneLevel", int64_t(g.phoneLevel));
+    field(w, "rouletteMissStreak", int64_t(g.rouletteMissStreak));
+    field(w, "guestInterval", g.guestInterval);
+    field(w, "guestWait", g.guestWait);
+    field(w, "topInset", g.topInset);
+    field(w, "infinitePower", g.infinitePower);
+    field(w, "shiftMoneyDirty", g.shiftMoneyDirty);
+    field(w, "guideClip", g.guideClip);
+    field(w, "guideCook", g.guideCook);
+    field(w, "dataLoaded", g.dataLoaded);
+    field(w, "videoRewardPending", g.videoRewardPending);
+    field(w, "language", int64_t(g.language));
+    field(w, "pendingTip", int64_t(g.pendingTip));
+    field(w, "signInDot", g.signInDot);
+    field(w, "returnLayer", int64_t(g.returnLayer));
+    field(w, "gameMode", int64_t(g.gameMode));
+    stars(w, "starVec", g.starVec);
+    stars(w, "starBestVec", g.starBestVec);
+    stars(w, "starAwardVec", g.starAwardVec);
+    stars(w, "hdStarVec", g.hdStarVec);
+    stars(w, "hdStarBestVec", g.hdStarBestVec);
+    stars(w, "hdStarAwardVec", g.hdStarAwardVec);
+    w.Key("upFoodVec");
+    w.StartArray();
+    for (const auto& f : g.upFoodVec) {
+        w.StartObject();
+        field(w, "id", int64_t(f.id));
+        field(w, "level", int64_t(f.level));
+        field(w, "state", int64_t(f.state));
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("bkVec");
+    w.StartArray();
+    for (const auto& group : g.bkVec) {
+        w.StartArray();
+        for (const auto& b : group) {
+            w.StartObject();
+            field(w, "id", int64_t(b.id));
+            field(w, "collected", b.collected);
+            w.EndObject();
+        }
+        w.EndArray();
+    }
+    w.EndArray();
+    w.Key("ndGroupVec");
+    w.StartArray();
+    for (const auto& group : g.ndGroupVec) {
+        w.StartArray();
+        for (const auto& n : group) {
+            w.StartObject();
+            field(w, "id", int64_t(n.id));
+            field(w, "owned", int64_t(n.owned));
+            w.EndObject();
+        }
+        w.EndArray();
+    }
+    w.EndArray();
+    field(w, "musicOn", TitleKit::musicOn());
+    field(w, "soundOn", TitleKit::soundOn());
+    field(w, "currentMusic", TitleKit::currentMusic());
+    field(w, "savePath", dynamicPath);
+    w.EndObject();
+    return buf.GetString();
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/platform/Application.h"
+#include <memory>
+#include <string>
+
+// The game as the host sees it: launch into the title scene, background and foreground with the
+// power state saved and credited, and the last save when the app object goes away.
+class AppDelegate : public tk::Application {
+public:
+    AppDelegate() = default;
+    ~AppDelegate() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};
+
+// The player state for the automation interface's `state` dump, as JSON.
+std::string dumpGameState();
+
+// What the host creates and drives.
+std::unique_ptr<tk::Application> createApplication();
