@@ -1,5 +1,8 @@
 #pragma once
 #include "data/BkModel.h"
+#include "data/FinishModel.h"
+#include "data/FoodMenu.h"
+#include "data/UpgradeKitchen.h"
 #include "data/Food.h"
 #include "data/NdModel.h"
 #include <array>
@@ -70,6 +73,12 @@ public:
     int32_t gameMode = 0;
 
     // Content tables built at load (see the builders in ShiftContent and StarTables).
+    // The wares of the previewed stage (GameDataContent.cpp), the upgrade records and the food menu.
+    std::vector<int> needFoodVec, needOtherVec, cookMenuVec;
+    std::vector<Food> foodBtnVec;
+    std::vector<FinishModel> levelFoodVec;
+    std::vector<std::vector<UpgradeKitchen>> upgradeVec;
+    std::vector<FoodMenu> foodMenuVec;
     std::vector<std::vector<int>> finishVec;
     std::vector<Food> upFoodVec;
     std::vector<std::array<int, 3>> starVec, starBestVec, starAwardVec;
@@ -97,6 +106,12 @@ public:
     void initAllBkVec();
     void initNdVec();
     void initNdData();
+    // The previewed stage: its dishes (returned as a copy), then its drinks and snacks, cooking line,
+    // kitchenware and shuffled guest tickets; ingredient states; the kitchen upgrade records.
+    std::vector<FinishModel> initNeedFood(int level, int stage);
+    void initNeedOther(int level, int stage);
+    void updataFoodState();
+    void initUpgradeVec();
     // Load at start, step 4: every table above and the achievements, in order.
     void initContentTables();
 
