@@ -1,0 +1,77 @@
+#include "engine/render/font/TextLayout.h"
+#include <gtest/gtest.h>
+
+using namespace tk;
+
+namespace {
+
+// Every character is 10 wide, so widths are easy to reason about.
+float fixedWidth(std::u32string_view s) {
+    return 10.0f * static_cast<float>(s.size());
+}
+
+std::vector<std::string> wrap(const std::string& text, float width) {
+    std::vector<std::string> out;
+    for (auto& l : wrapText(decodeUtf8(text), width, fixedWidth)) out.push_back(encodeUtf8(l));
+    return out;
+}
+
+} // namespace
+
+TEST(Utf8Test, DecodesValidTextAndReplacesMalformedBytes) {
+    struct Case {
+        std::string bytes;
+        std::u32string expected;
+    } cases[] = {
+        {"abc", U"abc"},
+        {"\xC3\xA9", U"\u00E9"},
+        {"\xE4\xB8\xAD\xE6\x96\x87", U"\u4E2D\u6587"},
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},
+        {"a\xFFz", U"a\uFFFDz"},                 // not a lead byte
+        {"\xE4\xB8", U"\uFFFD\uFFFD"},           // cut short: each byte replaced, nothing swallowed
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong '/'
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // surrogate
+        {"\xE4x", U"\uFFFDx"},                   // continuation missing: the next character survives
+    };
+    for (auto& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.bytes;
+}
+
+TEST(Utf8Test, EncodeRoundTrips) {
+    std::u32string s = U"a\u00E9\u4E2D\U0001F600";
+    EXPECT_EQ(decodeUtf8(encodeUtf8(s)), s);
+}
+
+TEST(WrapTextTest, Table) {
+    struct Case {
+        const char* name;
+        std::string text;
+        float width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"no width: one line", "hello big world", 0, {"hello big world"}},
+        {"fits exactly", "hello", 50, {"hello"}},
+        {"wraps at spaces", "hello big world", 90, {"hello big", "world"}},
+        {"spaces at the break are dropped", "ab    cd", 40, {"ab", "cd"}},
+        {"long word broken between characters", "abcdefgh", 30, {"abc", "def", "gh"}},
+        {"long word after a short one", "ab cdefgh", 40, {"ab", "cdef", "gh"}},
+        {"newlines kept, blank line too", "a\n\nb", 0, {"a", "", "b"}},
+        {"CRLF", "a\r\nb", 0, {"a", "b"}},
+        {"ideographs break anywhere",
+         "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97",
+         20,
+         {"\xE4\xB8\xAD\xE6\x96\x87", "\xE5\xAD\x97"}},
+        {"leading spaces of a paragraph stay", "  ab", 0, {"  ab"}},
+        {"narrower than one character still progresses", "abc", 5, {"a", "b", "c"}},
+    };
+    for (auto& c : cases) EXPECT_EQ(wrap(c.text, c.width), c.lines) << c.name;
+}
+
+TEST(WrapTextTest, EmptyTextHasNoLines) {
+    EXPECT_TRUE(wrap("", 100).empty());
+}
+
+TEST(AlignTest, LineLeftEdge) {
+    EXPECT_EQ(alignedLineX(TextHAlignment::LEFT, 30, 100), 0);
+    EXPECT_EQ(alignedLineX(TextHAlignment::CENTER, 30, 100), 35);
+    EXPECT_EQ(alignedLineX(TextHAlignment::RIGHT, 30, 100), 70);
+}
