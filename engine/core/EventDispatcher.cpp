@@ -54,22 +54,23 @@ struct EventDispatcher::Impl {
                 size_t next = 0;
                 walk(scene, drawIndex, next);
             }
-        std::vector<RefPtr<EventListener>> out(listeners.begin(), listeners.end());
-        auto key = [&](const EventListener* l) {
-            // group: 0 fixed negative, 1 scene graph, 2 fixed non-negative
+        using Key = std::tuple<int, long long, uint64_t>; // group, rank within it, arrival
+        std::vector<std::pair<Key, EventListener*>> keyed;
+        keyed.reserve(listeners.size());
+        for (auto& l : listeners) {
             if (l->node_) {
                 auto it = drawIndex.find(l->node_);
-                // Not in the running scene: after every drawn node.
+                // Topmost drawn first; nodes outside the running scene after every drawn one.
                 long long rank = it == drawIndex.end() ? 1 : -static_cast<long long>(it->second);
-                return std::tuple<int, long long, uint64_t>(1, rank, l->seq_);
+                keyed.push_back({Key(1, rank, l->seq_), l.get()});
+            } else {
+                keyed.push_back({Key(l->fixedPriority_ < 0 ? 0 : 2, l->fixedPriority_, l->seq_), l.get()});
             }
-            return std::tuple<int, long long, uint64_t>(l->fixedPriority_ < 0 ? 0 : 2, l->fixedPriority_,
-                                                        l->seq_);
-        };
-        std::sort(out.begin(), out.end(),
-                  [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-                      return key(a.get()) < key(b.get());
-                  });
+        }
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<RefPtr<EventListener>> out;
+        out.reserve(keyed.size());
+        for (auto& k : keyed) out.emplace_back(k.second);
         return out;
     }
 
@@ -177,6 +178,12 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 designLocatio
     if (!enabled_) return;
     RefPtr<Touch> touch;
     if (phase == TouchPhase::Began) {
+        auto stale = impl_->touches.find(id);
+        if (stale != impl_->touches.end()) {
+            // The host lost an end; the old claimers hear a cancel rather than two touches mixing.
+            Vec2 last = stale->second->getLocation();
+            dispatchTouch(TouchPhase::Cancelled, id, last);
+        }
         touch = RefPtr<Touch>(new Touch());
         touch->setTouchInfo(id, designLocation);
         touch->setStart(designLocation);

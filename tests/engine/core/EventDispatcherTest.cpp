@@ -266,3 +266,12 @@ TEST_F(EventDispatcherTest, BadRegistrationsAreRefused) {
     tap();
     EXPECT_EQ(log.size(), 2u);
 }
+
+TEST_F(EventDispatcherTest, ABeganForATouchStillDownCancelsTheOldOne) {
+    ed->addEventListenerWithFixedPriority(probe("l", true), 1);
+    ed->dispatchTouch(TouchPhase::Began, 1, {0, 0});
+    ed->dispatchTouch(TouchPhase::Began, 1, {5, 5}); // the host never sent the end of the first
+    ed->dispatchTouch(TouchPhase::Ended, 1, {5, 5});
+    ed->dispatchTouch(TouchPhase::Ended, 1, {5, 5});
+    EXPECT_EQ(log, (Log{"l.began", "l.cancelled", "l.began", "l.ended"}));
+}
