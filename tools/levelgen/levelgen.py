@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes game/data/tables/levels.csv: the goals and the ordered dishes of every stage.
 
-Run from anywhere:  python3 tools/levelgen/levelgen.py
-The output is deterministic. Re-tune by editing the constants and rules below, run it again and commit
+Run from anywhere:  python3 tools/levelgen/levelgen.py [--check]
+The output is deterministic; --check writes nothing and fails when levels.csv is not what the rules give. Re-tune by editing the constants and rules below, run it again and commit
 levels.csv; the validator test (tests/game/data/LevelRulesTest.cpp) checks every rule over all levels, and
 tools/levelreport prints the result per stage.
 
@@ -19,6 +19,7 @@ Rules
 import csv
 import math
 import os
+import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 TABLES = os.path.join(ROOT, 'game', 'data', 'tables')
@@ -141,8 +142,15 @@ def main():
                     pick_dishes(dishes, family, level, stage)
                 c, h, s = rows[stage - 1]
                 lines.append(f'{family},{level},{stage},{c},{h},{s},' + ' '.join(map(str, listed)))
-    with open(os.path.join(TABLES, 'levels.csv'), 'w') as f:
-        f.write('\n'.join(lines) + '\n')
+    text = '\n'.join(lines) + '\n'
+    path = os.path.join(TABLES, 'levels.csv')
+    if '--check' in sys.argv[1:]:
+        with open(path) as f:
+            if f.read() != text:
+                sys.exit(path + ' differs from what tools/levelgen/levelgen.py writes')
+        return
+    with open(path, 'w') as f:
+        f.write(text)
 
 
 if __name__ == '__main__':
