@@ -37,7 +37,11 @@ protected:
         options.headless = true;
         options.saveDir = (dir / "save").string();
         options.assetsDir = (dir / "assets").string();
+        // dumps named relative to the working directory land in the test's folder
+        oldCwd = fs::current_path();
+        fs::current_path(dir);
     }
+    void TearDown() override { fs::current_path(oldCwd); }
 
     int run(const std::string& script, TestApp& a) {
         options.scriptPath = (dir / "run.script").string();
@@ -55,10 +59,20 @@ protected:
         std::string text = readText(dir / file);
         d.Parse(text.c_str());
         EXPECT_FALSE(d.HasParseError()) << file << ": " << text;
+        if (d.HasParseError()) d.SetObject(); // lookups then fail as test failures, not crashes
         return d;
     }
 
-    fs::path dir;
+    // a number from a dump's top-level object; -1 (and a failure) when absent
+    int64_t field(const std::string& file, const char* key) const {
+        rapidjson::Document d = json(file);
+        auto it = d.FindMember(key);
+        bool ok = it != d.MemberEnd() && it->value.IsInt64();
+        EXPECT_TRUE(ok) << file << " has no number " << key;
+        return ok ? it->value.GetInt64() : -1;
+    }
+
+    fs::path dir, oldCwd;
     Options options;
     TestApp app;
     std::string out, err;
@@ -68,9 +82,10 @@ TEST_F(HostRun, TapsArriveAtDesignPoints) {
     ASSERT_EQ(run("tap 320 700\ntap 320 700\ntap 320 400\ntap 10 10\n"), 0) << err;
     EXPECT_EQ(app.play->taps, 2);
     EXPECT_EQ(app.video->taps, 1);
-    // just outside the 200x80 button centred on (320, 700)
-    ASSERT_EQ(run("tap 421 700\ntap 320 741\n"), 0) << err;
-    EXPECT_EQ(app.play->taps, 2);
+    // the 200x80 button centred on (320, 700): two taps just outside, one just inside
+    TestApp edge;
+    ASSERT_EQ(run("tap 421 700\ntap 320 741\ntap 419 739\n", edge), 0) << err;
+    EXPECT_EQ(edge.play->taps, 1);
 }
 
 TEST_F(HostRun, TapNodeTapsTheTopmostVisibleMatch) {
@@ -92,14 +107,14 @@ TEST_F(HostRun, FramesAreExactSixtiethsOfASecondOnTheFakeClock) {
               0)
         << err;
     int64_t t0 = startMicros();
-    EXPECT_EQ(json("f1.json")["clock"].GetInt64() - t0, 16666);
-    EXPECT_EQ(json("f2.json")["clock"].GetInt64() - t0, 33333);
-    EXPECT_EQ(json("s1.json")["clock"].GetInt64() - t0, 1'000'000);
-    EXPECT_EQ(json("s1.json")["ticks"].GetInt(), 1);
-    EXPECT_EQ(json("s15.json")["clock"].GetInt64() - t0, 1'500'000);
+    EXPECT_EQ(field("f1.json", "clock") - t0, 16666);
+    EXPECT_EQ(field("f2.json", "clock") - t0, 33333);
+    EXPECT_EQ(field("s1.json", "clock") - t0, 1'000'000);
+    EXPECT_EQ(field("s1.json", "ticks"), 1);
+    EXPECT_EQ(field("s15.json", "clock") - t0, 1'500'000);
     // an hour and a second later: no drift, and the 1 s timer fired once per second
-    EXPECT_EQ(json("h1.json")["clock"].GetInt64() - t0, 3'601'500'000);
-    EXPECT_EQ(json("h1.json")["ticks"].GetInt(), 3601);
+    EXPECT_EQ(field("h1.json", "clock") - t0, 3'601'500'000);
+    EXPECT_EQ(field("h1.json", "ticks"), 3601);
 }
 
 TEST_F(HostRun, ShortWaitsAddUp) {
@@ -107,7 +122,7 @@ TEST_F(HostRun, ShortWaitsAddUp) {
     for (int i = 0; i < 100; ++i) script += "wait 0.01\n";
     script += "state s.json\n";
     ASSERT_EQ(run(script), 0) << err;
-    EXPECT_EQ(json("s.json")["clock"].GetInt64() - startMicros(), 1'000'000);
+    EXPECT_EQ(field("s.json", "clock") - startMicros(), 1'000'000);
 }
 
 TEST_F(HostRun, ClockAndAwayMoveTheWallClock) {
@@ -115,8 +130,8 @@ TEST_F(HostRun, ClockAndAwayMoveTheWallClock) {
     ASSERT_EQ(run("clock -60\nstate a.json\naway 3600\nstate b.json\n"), 0) << err;
     int64_t t0 = 0;
     ASSERT_TRUE(tk::Clock::parseLocalTime("2027-03-01 09:00:00", t0));
-    EXPECT_EQ(json("a.json")["clock"].GetInt64(), (t0 - 60) * 1'000'000);
-    EXPECT_EQ(json("b.json")["clock"].GetInt64(), (t0 + 3540) * 1'000'000);
+    EXPECT_EQ(field("a.json", "clock"), (t0 - 60) * 1'000'000);
+    EXPECT_EQ(field("b.json", "clock"), (t0 + 3540) * 1'000'000);
     EXPECT_EQ(app.backgrounds, 1);
     EXPECT_EQ(app.foregrounds, 1);
     ASSERT_EQ(app.wallAtForeground.size(), 1u);
@@ -191,17 +206,40 @@ TEST_F(HostRun, DumpsAreWrittenAndSoundsAreTakenOnce) {
     EXPECT_EQ(mover["tag"].GetInt(), 20);
     EXPECT_EQ(mover["actions"].GetInt(), 1);
     EXPECT_EQ(mover["x"].GetDouble(), 10);
-    EXPECT_EQ(json("out/state.json")["ticks"].GetInt(), 1);
+    EXPECT_EQ(field("out/state.json", "ticks"), 1);
     EXPECT_TRUE(json("out/s2.json").IsArray());
     EXPECT_EQ(json("out/s2.json").Size(), 0u);
 }
 
+TEST_F(HostRun, ShotWritesAPngOfTheFrameSize) {
+    options.frameWidth = 90;
+    options.frameHeight = 195;
+    ASSERT_EQ(run("wait 0.1\nshot shots/a.png\n"), 0) << err;
+    std::string png = readText(dir / "shots" / "a.png");
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+               (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 90u);
+    EXPECT_EQ(be32(20), 195u);
+    EXPECT_FALSE(fs::exists(dir / "shots" / "a.png.tmp.png"));
+}
+
+TEST_F(HostRun, UnwritableOutputIsAnErrorWithStatusOne) {
+    // a file where the folder should be
+    std::ofstream(dir / "blocker") << "x";
+    EXPECT_EQ(run("tree blocker/t.json\n"), 1);
+    EXPECT_EQ(err.rfind(line(1) + "cannot create folder blocker", 0), 0u) << err;
+    EXPECT_EQ(readText(dir / "blocker"), "x") << "nothing in the way is lost";
+}
+
 TEST_F(HostRun, RelativeOutputPathsResolveAgainstTheWorkingDirectory) {
-    fs::path old = fs::current_path();
     fs::create_directories(dir / "cwd");
     fs::current_path(dir / "cwd");
     int code = run("tree t.json\n");
-    fs::current_path(old);
+    fs::current_path(dir);
     ASSERT_EQ(code, 0) << err;
     EXPECT_TRUE(fs::exists(dir / "cwd" / "t.json"));
     EXPECT_FALSE(fs::exists(dir / "t.json"));
