@@ -81,6 +81,8 @@ TEST(ContentTables, BrokenFilesAreNamedWithTheirLine) {
          "tag,mode,thresholds,cash,coins,icon\n1,sum,1 2 3 4 5 6,1 2 3 4 5 6,1 2 3 4 5 6,1\n",
          "achievements.csv:2: column mode: neither add nor replace: 'sum'"},
         {"upgrades.csv", "[kitchenware]\nitem,against\n", "upgrades.csv: no section [cooktime]"},
+        {"guests.csv", "[tickets\ntype,tickets\n", "guests.csv:1: bad section line"},
+        {"guests.csv", "[tickets]\ntype,tickets\n[tickets]\n", "guests.csv:3: section [tickets] given twice"},
     };
     for (const Case& c : cases) {
         Files files;
