@@ -3,7 +3,10 @@
 #include "HeadlessDriver.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "WindowDriver.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/headless/HeadlessAudioBackend.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Clock.h"
@@ -47,11 +50,6 @@ int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostr
         err << "tavok: autoplay is not available in this build\n";
         return EXIT_FAILURE_OTHER;
     }
-    if (!o.headless) {
-        err << "tavok: the window is not available in this build; use --headless\n";
-        return EXIT_FAILURE_OTHER;
-    }
-
     // the whole script is checked before anything runs
     Script script;
     bool haveScript = false;
@@ -102,9 +100,25 @@ int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostr
     else
         clock.useReal();
 
+    if (o.headless)
+        tk::AudioEngine::getInstance().setBackend(std::make_unique<tk::HeadlessAudioBackend>());
+    else
+        tk::AudioEngine::getInstance().setBackend(std::make_unique<tk::SdlAudioBackend>());
+
     int status = EXIT_DONE;
     {
-        std::unique_ptr<Driver> driver = std::make_unique<HeadlessDriver>(app, o, out);
+        std::unique_ptr<Driver> driver;
+        if (o.headless) {
+            driver = std::make_unique<HeadlessDriver>(app, o, out);
+        } else {
+            auto window = std::make_unique<WindowDriver>(app, o, out);
+            std::string error;
+            if (!window->open(error)) {
+                err << "tavok: " << error << "\n";
+                return EXIT_FAILURE_OTHER;
+            }
+            driver = std::move(window);
+        }
         if (!driver->launch()) {
             err << "tavok: the game failed to start\n";
             status = EXIT_FAILURE_OTHER;
@@ -119,6 +133,9 @@ int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostr
             }
             if (status == EXIT_DONE && o.frames)
                 for (long i = 0; i < *o.frames && !driver->ended(); ++i) driver->runFrame();
+            // a window with nothing to run plays until it is closed or the game ends
+            if (status == EXIT_DONE && !o.headless && !haveScript && !o.frames)
+                while (!driver->ended()) driver->runFrame();
         }
     }
     tk::Director::reset();

@@ -1,0 +1,58 @@
+#include "WindowDriver.h"
+#include "engine/core/Director.h"
+#include "engine/render/sdl/SdlWindow.h"
+#include <algorithm>
+#include <thread>
+
+namespace {
+constexpr int MAX_WINDOW_HEIGHT = 900;
+}
+
+WindowDriver::WindowDriver(tk::Application& app, const Options& options, std::ostream& out)
+    : Driver(app, options, out) {}
+
+WindowDriver::~WindowDriver() {
+    tk::Director::getInstance()->setDrawHook(nullptr);
+    window_.reset();
+}
+
+void WindowDriver::windowSizeFor(int frameW, int frameH, int& w, int& h) {
+    double scale = std::min(1.0, double(MAX_WINDOW_HEIGHT) / double(frameH));
+    w = std::max(1, static_cast<int>(frameW * scale + 0.5));
+    h = std::max(1, static_cast<int>(frameH * scale + 0.5));
+}
+
+bool WindowDriver::open(std::string& error) {
+    int w = 0, h = 0;
+    windowSizeFor(options_.frameWidth, options_.frameHeight, w, h);
+    window_ = tk::SdlWindow::create("Tavok", w, h);
+    if (!window_) {
+        error = "cannot open a window (is there a display?); use --headless";
+        return false;
+    }
+    window_->setOnBackground([this] {
+        if (!isInBackground()) background();
+    });
+    window_->setOnForeground([this] {
+        if (isInBackground()) foreground();
+    });
+    tk::SdlWindow* win = window_.get();
+    tk::Director::getInstance()->setDrawHook([win](tk::Scene& scene) { win->render(scene); });
+    start_ = lastFrame_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+void WindowDriver::runFrame() {
+    if (ended()) return;
+    if (!window_->pumpEvents()) {
+        endRun();
+        return;
+    }
+    // vsync paces the frames; without it (software renderer), do not run faster than 60 per second
+    auto due = lastFrame_ + std::chrono::microseconds(FRAME);
+    auto now = std::chrono::steady_clock::now();
+    if (now < due) std::this_thread::sleep_until(due);
+    lastFrame_ = std::chrono::steady_clock::now();
+    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(lastFrame_ - start_).count();
+    stepFrame(static_cast<tk::Micros>(elapsed));
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "Driver.h"
+#include <chrono>
+#include <memory>
+
+namespace tk {
+class SdlWindow;
+}
+
+// Real time in an SDL window titled "Tavok": each frame pumps the window's events (mouse as touch,
+// Escape/Backspace as back, focus and minimise as background/foreground), runs the frame at the
+// time elapsed since launch and draws it. Closing the window ends the run.
+class WindowDriver : public Driver {
+public:
+    WindowDriver(tk::Application& app, const Options& options, std::ostream& out);
+    ~WindowDriver() override;
+    // Opens the window; false with a reason when there is no display.
+    bool open(std::string& error);
+    void runFrame() override;
+    tk::Micros nextFrameTime() const override { return time() + FRAME; }
+    // The window size for a frame: the frame scaled down to fit a desktop, aspect kept.
+    static void windowSizeFor(int frameW, int frameH, int& w, int& h);
+
+private:
+    static constexpr tk::Micros FRAME = 16'667;
+    std::unique_ptr<tk::SdlWindow> window_;
+    std::chrono::steady_clock::time_point start_, lastFrame_;
+};
