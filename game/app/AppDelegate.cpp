@@ -41,6 +41,16 @@ AppDelegate::~AppDelegate() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     auto* director = tk::Director::getInstance();
+    static bool hooked = false;
+    if (!hooked) {
+        // Starting over means the next read comes from the (possibly new) save directory.
+        tk::Director::addResetHook([] {
+            if (auto* b = PlatfromBridge::existingInstance()) b->processQueued(); // the old run's messages
+            ConfigXml::reset();
+            GameData::reset();
+        });
+        hooked = true;
+    }
     director->setAnimationInterval(1.0f / 60);
     director->setDesignResolutionSize(tk::Size(640, 1385));
     tk::Size frame = director->getFrameSize();

@@ -66,7 +66,6 @@ constexpr std::array<const char*, 47> kSheets = {
     "pvr/studyed",
     "pvr/hd_wsj",
 };
-std::array<bool, 47> gLoaded{};
 
 bool gMusicOn = true;
 bool gSoundOn = false;
@@ -79,18 +78,15 @@ std::string TitleKit::sheetBaseName(int id) {
 }
 
 void TitleKit::loadSheet(int id) {
-    if (id < 0 || id >= int(kSheets.size()) || gLoaded[size_t(id)]) return;
+    if (id < 0 || id >= int(kSheets.size()) || isSheetLoaded(id)) return;
     std::string base = kSheets[size_t(id)];
     tk::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(base + ".plist", base + ".pvr.ccz");
-    gLoaded[size_t(id)] = true;
 }
 
+// The frame cache is the record, so a process that starts over loads the sheets again.
 bool TitleKit::isSheetLoaded(int id) {
-    return id >= 0 && id < int(kSheets.size()) && gLoaded[size_t(id)];
-}
-
-void TitleKit::resetSheets() {
-    gLoaded.fill(false);
+    return id >= 0 && id < int(kSheets.size()) &&
+           tk::SpriteFrameCache::getInstance()->isLoaded(std::string(kSheets[size_t(id)]) + ".plist");
 }
 
 tk::RefPtr<tk::Sprite> TitleKit::image(const std::string& name) {

@@ -14,7 +14,6 @@ public:
     // Loads a sheet's frames once (base + ".plist", texture base + ".pvr.ccz").
     static void loadSheet(int id);
     static bool isSheetLoaded(int id);
-    static void resetSheets();
 
     // A sprite from a frame of a loaded sheet, else from the image file of that name.
     static tk::RefPtr<tk::Sprite> image(const std::string& name);
