@@ -1,0 +1,380 @@
+#include "engine/scene/ParticleSystem.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/formats/Plist.h"
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+#include <zlib.h>
+
+namespace tk {
+
+namespace {
+
+constexpr int GL_ONE = 1;
+constexpr int GL_SRC_ALPHA = 0x0302;
+
+uint64_t gSeedCounter = 0;
+// Textures embedded in effect files, decoded once per file.
+std::unordered_map<std::string, RefPtr<Texture2D>>& embeddedTextures() {
+    static std::unordered_map<std::string, RefPtr<Texture2D>> cache;
+    return cache;
+}
+
+void registerReset() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Director::addResetHook([] {
+        gSeedCounter = 0;
+        embeddedTextures().clear();
+    });
+}
+
+float radians(float degrees) {
+    return degrees * std::numbers::pi_v<float> / 180.0f;
+}
+
+Color4F clampColor(Color4F c) {
+    auto f = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    return {f(c.r), f(c.g), f(c.b), f(c.a)};
+}
+
+Color4F readColor(const PlistValue& d, const std::string& prefix) {
+    return {float(d.getReal(prefix + "Red")), float(d.getReal(prefix + "Green")),
+            float(d.getReal(prefix + "Blue")), float(d.getReal(prefix + "Alpha"))};
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+BlendMode particleBlendMode(int source, int destination, bool premultipliedTexture) {
+    if (destination == GL_ONE) return BlendMode::Additive;
+    if (source == GL_ONE) return BlendMode::Premultiplied;
+    // SRC_ALPHA over a texture whose colours already carry alpha would darken the edges twice.
+    if (source == GL_SRC_ALPHA && premultipliedTexture) return BlendMode::Premultiplied;
+    return premultipliedTexture ? BlendMode::Premultiplied : BlendMode::NonPremultiplied;
+}
+
+std::optional<std::vector<uint8_t>> inflateBytes(const std::vector<uint8_t>& compressed) {
+    if (compressed.empty()) return std::nullopt;
+    z_stream zs{};
+    if (inflateInit2(&zs, 15 + 32) != Z_OK) return std::nullopt; // +32: gzip or zlib header
+    std::vector<uint8_t> out;
+    uint8_t buf[16384];
+    zs.next_in = const_cast<Bytef*>(compressed.data());
+    zs.avail_in = static_cast<uInt>(compressed.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = buf;
+        zs.avail_out = sizeof buf;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        out.insert(out.end(), buf, buf + (sizeof buf - zs.avail_out));
+        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
+            rc = Z_DATA_ERROR; // the stream ended early
+        }
+    }
+    inflateEnd(&zs);
+    if (rc != Z_STREAM_END) return std::nullopt;
+    return out;
+}
+
+void ParticleSystem::resetSeedCounter() {
+    gSeedCounter = 0;
+}
+
+RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
+    auto p = makeRef<ParticleSystem>();
+    if (p) p->initWithFile(plistFile);
+    return p;
+}
+
+bool ParticleSystem::init() {
+    registerReset();
+    // splitmix64 stream per system: a fresh seed from the counter, spread over the whole state
+    rng_ = 0x243F6A8885A308D3ull ^ (++gSeedCounter * 0x9E3779B97F4A7C15ull);
+    return true;
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    file_ = plistFile;
+    auto text = FileUtils::getInstance().getStringFromFile(plistFile);
+    if (!text) {
+        logAssetError(plistFile, "particle file not found");
+        return false;
+    }
+    std::string error;
+    auto root = parsePlist(*text, error);
+    if (!root || !root->isDict()) {
+        logAssetError(plistFile,
+                      root ? "particle file is not a dictionary" : "damaged particle file: " + error);
+        return false;
+    }
+    return initWithDictionary(*root, directoryOf(plistFile), plistFile);
+}
+
+bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& dir,
+                                        const std::string& source) {
+    file_ = source;
+    auto real = [&](const char* key, double fallback = 0) { return float(d.getReal(key, fallback)); };
+    int64_t max = d.getInt("maxParticles", -1);
+    if (max < 0 || max > 100000) {
+        logAssetError(source, "maxParticles missing or out of range");
+        return false;
+    }
+    maxParticles_ = size_t(max);
+    int type = int(d.getInt("emitterType", 0));
+    if (type != 0 && type != 1) {
+        logAssetError(source, "unknown emitterType " + std::to_string(type));
+        return false;
+    }
+    mode_ = type == 0 ? Mode::Gravity : Mode::Radius;
+    duration_ = real("duration", DURATION_INFINITY);
+    if (duration_ < 0) duration_ = DURATION_INFINITY;
+    life_ = std::max(0.0f, real("particleLifespan"));
+    lifeVar_ = real("particleLifespanVariance");
+    angle_ = real("angle");
+    angleVar_ = real("angleVariance");
+    sourceVar_ = {real("sourcePositionVariancex"), real("sourcePositionVariancey")};
+    startColor_ = readColor(d, "startColor");
+    startColorVar_ = readColor(d, "startColorVariance");
+    endColor_ = readColor(d, "finishColor");
+    endColorVar_ = readColor(d, "finishColorVariance");
+    startSize_ = real("startParticleSize");
+    startSizeVar_ = real("startParticleSizeVariance");
+    endSize_ = real("finishParticleSize", -1);
+    endSizeVar_ = real("finishParticleSizeVariance");
+    startSpin_ = real("rotationStart");
+    startSpinVar_ = real("rotationStartVariance");
+    endSpin_ = real("rotationEnd");
+    endSpinVar_ = real("rotationEndVariance");
+    gravity_ = {real("gravityx"), real("gravityy")};
+    speed_ = real("speed");
+    speedVar_ = real("speedVariance");
+    radialAccel_ = real("radialAcceleration");
+    radialAccelVar_ = real("radialAccelVariance");
+    tangentialAccel_ = real("tangentialAcceleration");
+    tangentialAccelVar_ = real("tangentialAccelVariance");
+    startRadius_ = real("maxRadius");
+    startRadiusVar_ = real("maxRadiusVariance");
+    endRadius_ = real("minRadius");
+    endRadiusVar_ = real("minRadiusVariance");
+    rotatePerSecond_ = real("rotatePerSecond");
+    rotatePerSecondVar_ = real("rotatePerSecondVariance");
+    int pt = int(d.getInt("positionType", 0));
+    positionType_ = pt == 1 ? PositionType::Relative : pt == 2 ? PositionType::Grouped : PositionType::Free;
+    if (d.find("emissionRate"))
+        emissionRate_ = real("emissionRate");
+    else
+        emissionRate_ = life_ > 0 ? float(double(maxParticles_) / life_) : 0;
+    if (!std::isfinite(emissionRate_) || emissionRate_ < 0) emissionRate_ = 0;
+
+    // Texture: the named file next to the effect, else the one embedded in it.
+    std::string texName = d.getString("textureFileName");
+    FileUtils& fu = FileUtils::getInstance();
+    if (!texName.empty()) {
+        std::string path = fu.isFileExist(dir + texName) ? dir + texName : texName;
+        if (fu.isFileExist(path)) texture_ = TextureCache::getInstance()->addImage(path);
+    }
+    std::string data = d.getString("textureImageData");
+    if (!texture_ && !data.empty()) {
+        auto& cache = embeddedTextures();
+        auto it = cache.find(source);
+        if (it != cache.end()) {
+            texture_ = it->second;
+        } else {
+            auto packed = base64Decode(data);
+            auto raw = packed ? inflateBytes(*packed) : std::nullopt;
+            std::string error = "bad base64 or gzip data";
+            auto image = raw ? TextureCache::decodeImage(*raw, error) : std::nullopt;
+            if (image) {
+                texture_ = Texture2D::createWithPixels(std::move(image->rgba), image->width, image->height,
+                                                       true, source + "#textureImageData");
+                cache.emplace(source, texture_);
+            } else {
+                logAssetError(source, "embedded texture: " + error);
+            }
+        }
+    }
+    if (!texture_) logAssetError(texName.empty() ? source : dir + texName, "particle texture not found");
+    bool premultiplied = !texture_ || texture_->hasPremultipliedAlpha();
+    blend_ = particleBlendMode(int(d.getInt("blendFuncSource", GL_ONE)),
+                               int(d.getInt("blendFuncDestination", 771)), premultiplied);
+    loaded_ = true;
+    resetSystem();
+    return true;
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void ParticleSystem::stopSystem() {
+    active_ = false;
+}
+
+void ParticleSystem::resetSystem() {
+    particles_.clear();
+    elapsed_ = 0;
+    nextEmitIn_ = 0;
+    emitted_ = 0;
+    active_ = loaded_;
+}
+
+float ParticleSystem::random01() {
+    uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return float(z >> 40) * (1.0f / 16777216.0f);
+}
+
+Vec2 ParticleSystem::emissionOrigin() const {
+    switch (positionType_) {
+    case PositionType::Free:
+        return getNodeToWorldTransform().apply({0, 0});
+    case PositionType::Relative:
+        return getNodeToParentTransform().apply({0, 0});
+    case PositionType::Grouped:
+        break;
+    }
+    return {0, 0};
+}
+
+void ParticleSystem::emit(float ageSeconds) {
+    Particle p;
+    float life = std::max(0.0f, life_ + lifeVar_ * random11());
+    p.left = secondsToMicros(life) - secondsToMicros(ageSeconds);
+    if (p.left <= 0) return; // born and gone within this frame
+    p.origin = emissionOrigin();
+    p.pos = {sourceVar_.x * random11(), sourceVar_.y * random11()};
+    Color4F s = clampColor(
+        {startColor_.r + startColorVar_.r * random11(), startColor_.g + startColorVar_.g * random11(),
+         startColor_.b + startColorVar_.b * random11(), startColor_.a + startColorVar_.a * random11()});
+    Color4F e =
+        clampColor({endColor_.r + endColorVar_.r * random11(), endColor_.g + endColorVar_.g * random11(),
+                    endColor_.b + endColorVar_.b * random11(), endColor_.a + endColorVar_.a * random11()});
+    float inv = life > 0 ? 1.0f / life : 0.0f;
+    p.color = s;
+    p.deltaColor = {(e.r - s.r) * inv, (e.g - s.g) * inv, (e.b - s.b) * inv, (e.a - s.a) * inv};
+    p.size = std::max(0.0f, startSize_ + startSizeVar_ * random11());
+    if (endSize_ >= 0) p.deltaSize = (std::max(0.0f, endSize_ + endSizeVar_ * random11()) - p.size) * inv;
+    p.rotation = startSpin_ + startSpinVar_ * random11();
+    p.deltaRotation = (endSpin_ + endSpinVar_ * random11() - p.rotation) * inv;
+    float a = radians(angle_ + angleVar_ * random11());
+    if (mode_ == Mode::Gravity) {
+        float speed = speed_ + speedVar_ * random11();
+        p.dir = Vec2(std::cos(a), std::sin(a)) * speed;
+        p.radialAccel = radialAccel_ + radialAccelVar_ * random11();
+        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * random11();
+    } else {
+        p.radius = startRadius_ + startRadiusVar_ * random11();
+        p.deltaRadius = (endRadius_ + endRadiusVar_ * random11() - p.radius) * inv;
+        p.angle = a;
+        p.degreesPerSecond = radians(rotatePerSecond_ + rotatePerSecondVar_ * random11());
+        p.pos = {-std::cos(a) * p.radius, -std::sin(a) * p.radius};
+    }
+    if (ageSeconds > 0) advance(p, ageSeconds);
+    particles_.push_back(p);
+}
+
+void ParticleSystem::advance(Particle& p, float dt) {
+    if (mode_ == Mode::Gravity) {
+        Vec2 radial;
+        float len = p.pos.length();
+        if (len > 0) radial = p.pos / len;
+        Vec2 tangential(-radial.y * p.tangentialAccel, radial.x * p.tangentialAccel);
+        p.dir += (radial * p.radialAccel + tangential + gravity_) * dt;
+        p.pos += p.dir * dt;
+    } else {
+        p.angle += p.degreesPerSecond * dt;
+        p.radius += p.deltaRadius * dt;
+        p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+    }
+    p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+               p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
+    p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+    p.rotation += p.deltaRotation * dt;
+}
+
+void ParticleSystem::update(float dtSeconds) {
+    Micros dt = secondsToMicros(dtSeconds);
+    if (dt > 0) {
+        float s = float(dt) / 1e6f;
+        for (auto& p : particles_) {
+            p.left -= dt;
+            if (p.left > 0) advance(p, s);
+        }
+        std::erase_if(particles_, [](const Particle& p) { return p.left <= 0; });
+
+        if (active_) {
+            // Emission k falls at k / rate seconds; this frame covers (elapsed, elapsed + dt],
+            // cut at the duration.
+            Micros end = elapsed_ + dt;
+            if (duration_ >= 0) end = std::min(end, secondsToMicros(duration_));
+            if (emissionRate_ > 0) {
+                double rate = emissionRate_;
+                while (true) {
+                    double at = nextEmitIn_; // µs from system start of the next emission
+                    if (at >= double(end)) break;
+                    if (particles_.size() < maxParticles_) emit(float((double(elapsed_ + dt) - at) / 1e6));
+                    ++emitted_;
+                    nextEmitIn_ = double(emitted_) * 1e6 / rate;
+                }
+            }
+            elapsed_ += dt;
+            if (duration_ >= 0 && elapsed_ >= secondsToMicros(duration_)) stopSystem();
+        }
+    }
+    if (!active_ && particles_.empty() && autoRemove_ && parent_) {
+        RefPtr<Node> self(this); // the parent may hold the last reference
+        removeFromParent();
+    }
+}
+
+void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
+    if (!texture_ || particles_.empty() || displayedOpacity_ == 0) return;
+    // Where particle origins live, seen from this node: they stay put when the emitter moves
+    // (free, relative) or move with it (grouped).
+    AffineTransform toLocal;
+    if (positionType_ == PositionType::Free)
+        toLocal = world.inverse();
+    else if (positionType_ == PositionType::Relative)
+        toLocal = getNodeToParentTransform().inverse();
+    bool premultiply = blend_ == BlendMode::Premultiplied;
+    float opacity = float(displayedOpacity_) / 255.0f;
+    for (const auto& p : particles_) {
+        Vec2 c = toLocal.apply(p.origin) + p.pos;
+        float h = p.size / 2;
+        float r = -radians(p.rotation); // clockwise degrees
+        float cs = std::cos(r), sn = std::sin(r);
+        auto corner = [&](float x, float y) {
+            return world.apply({c.x + x * cs - y * sn, c.y + x * sn + y * cs});
+        };
+        Color4F col = clampColor(p.color);
+        float a = col.a * opacity;
+        float m = premultiply ? a : 1.0f;
+        auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        Color4B vc{byte(col.r * m), byte(col.g * m), byte(col.b * m), byte(a)};
+        Vertex q[4] = {{corner(-h, -h), vc, {0, 1}},
+                       {corner(h, -h), vc, {1, 1}},
+                       {corner(-h, h), vc, {0, 0}},
+                       {corner(h, h), vc, {1, 0}}};
+        renderer.drawQuad(texture_, blend_, q);
+    }
+}
+
+void ParticleSystem::describe(NodeInfo& info) const {
+    info.image = file_;
+}
+
+} // namespace tk

@@ -1,0 +1,323 @@
+#include "engine/scene/ParticleSystem.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Random.h"
+#include "engine/render/formats/Plist.h"
+#include "engine/render/headless/HeadlessRenderBackend.h"
+#include "engine/scene/Scene.h"
+#include <SDL.h>
+#include <SDL_image.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using namespace tk;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A small effect: fixed life, no variances, so counts and times are exact.
+PlistValue effect(double maxParticles, double life, double duration) {
+    PlistValue d = PlistValue::dict();
+    d["maxParticles"] = maxParticles;
+    d["particleLifespan"] = life;
+    d["particleLifespanVariance"] = 0.0;
+    d["duration"] = duration;
+    d["emitterType"] = 0;
+    d["angle"] = 90.0;
+    d["speed"] = 0.0;
+    d["startParticleSize"] = 10.0;
+    d["finishParticleSize"] = -1.0;
+    for (const char* c : {"startColor", "finishColor"}) {
+        for (const char* ch : {"Red", "Green", "Blue", "Alpha"}) d[std::string(c) + ch] = 1.0;
+    }
+    d["blendFuncSource"] = 770;
+    d["blendFuncDestination"] = 1;
+    d["textureFileName"] = "spark.png";
+    return d;
+}
+
+std::vector<uint8_t> pngBytes(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    std::vector<uint8_t> out(1 << 16);
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), int(out.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    out.resize(size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+std::vector<uint8_t> gzip(const std::vector<uint8_t>& raw) {
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::vector<uint8_t> out(compressBound(uLong(raw.size())) + 64);
+    zs.next_in = const_cast<Bytef*>(raw.data());
+    zs.avail_in = uInt(raw.size());
+    zs.next_out = out.data();
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+class ParticleSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::reset();
+        dir_ = fs::path(TAVOK_BINARY_DIR) / "test_particles" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "lz");
+        savedPaths_ = FileUtils::getInstance().getSearchPaths();
+        FileUtils::getInstance().setSearchPaths({dir_.string() + "/"});
+        write("lz/spark.png", pngBytes(8, 8));
+        scene_ = Scene::create();
+        Director::getInstance()->runWithScene(scene_);
+    }
+    void TearDown() override {
+        scene_.reset();
+        Director::reset();
+        FileUtils::getInstance().setSearchPaths(savedPaths_);
+    }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+    RefPtr<ParticleSystem> add(const std::string& name, const PlistValue& d) {
+        write(name, writePlist(d));
+        auto ps = ParticleSystem::create(name);
+        scene_->addChild(ps);
+        return ps;
+    }
+    static void run(Micros total, Micros frame = 16'667) {
+        for (; total > 0; total -= std::min(frame, total))
+            Director::getInstance()->mainLoop(std::min(frame, total));
+    }
+    size_t trianglesDrawn() {
+        Renderer r(std::make_unique<HeadlessRenderBackend>());
+        r.render(*scene_);
+        return r.trianglesLastFrame();
+    }
+
+    fs::path dir_;
+    std::vector<std::string> savedPaths_;
+    RefPtr<Scene> scene_;
+};
+
+TEST_F(ParticleSystemTest, FinishedSystemRemovesItselfWhenItsLastParticleDies) {
+    auto ps = add("lz/burst.plist", effect(50, 0.3, 0.5));
+    ps->setAutoRemoveOnFinish(true);
+    ParticleSystem* raw = ps;
+    ps.reset(); // the scene holds it now
+    run(499'000);
+    EXPECT_TRUE(raw->isActive());
+    run(1'000);
+    EXPECT_FALSE(raw->isActive()); // emission ends at 0.5 s
+    run(250'000);
+    ASSERT_EQ(scene_->getChildrenCount(), 1u);
+    EXPECT_GT(raw->getParticleCount(), 0u);
+    run(50'000); // 0.8 s: the last particle (born before 0.5 s) has lived its 0.3 s
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, WithoutAutoRemoveAFinishedSystemStays) {
+    auto ps = add("lz/burst.plist", effect(50, 0.3, 0.5));
+    run(2'000'000);
+    EXPECT_EQ(ps->getParticleCount(), 0u);
+    EXPECT_EQ(ps->getParent(), scene_.get());
+    ps->resetSystem();
+    run(100'000);
+    EXPECT_GT(ps->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, EmissionCounts) {
+    struct Case {
+        const char* name;
+        double maxParticles, life, duration, rate; // rate < 0: from maxParticles / life
+        Micros runFor, frame;
+        size_t expected;
+    };
+    const Case cases[] = {
+        {"rate from max over life", 100, 10, -1, -1, 1'000'000, 16'667, 10},
+        {"one long frame gives the same", 100, 10, -1, -1, 1'000'000, 1'000'000, 10},
+        {"explicit rate", 1000, 10, -1, 40, 500'000, 16'667, 20},
+        {"capped at max particles", 5, 10, -1, 100, 1'000'000, 16'667, 5},
+        {"duration cuts emission", 1000, 10, 0.25, 100, 1'000'000, 16'667, 25},
+        // born at 0.91 .. 0.99 s; the one born at 0.9 s ends exactly at 1 s
+        {"dead particles make room", 1000, 0.1, -1, 100, 1'000'000, 10'000, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlistValue d = effect(c.maxParticles, c.life, c.duration);
+        if (c.rate >= 0) d["emissionRate"] = c.rate;
+        auto ps = add("lz/count.plist", d);
+        run(c.runFor, c.frame);
+        EXPECT_EQ(ps->getParticleCount(), c.expected);
+        EXPECT_EQ(trianglesDrawn(), 2 * c.expected); // one quad per particle
+        ps->removeFromParent();
+    }
+}
+
+TEST_F(ParticleSystemTest, SameSeedCounterGivesTheSameRunAndLeavesGameRandomAlone) {
+    auto frame = [&] {
+        PlistValue d = effect(30, 1, -1);
+        d["angleVariance"] = 180.0;
+        d["speed"] = 100.0;
+        d["speedVariance"] = 50.0;
+        d["startParticleSizeVariance"] = 5.0;
+        auto ps = add("lz/random.plist", d);
+        run(500'000);
+        auto backend = std::make_unique<HeadlessRenderBackend>();
+        backend->setKeepBatches(true);
+        HeadlessRenderBackend* b = backend.get();
+        Renderer r(std::move(backend));
+        r.render(*scene_);
+        std::vector<float> xs;
+        for (auto& batch : b->batches()) {
+            for (auto& v : batch.vertices) xs.push_back(v.pos.x + 1000 * v.pos.y);
+        }
+        ps->removeFromParent();
+        return xs;
+    };
+    Random::getInstance().seed(7);
+    int32_t expectedDraw = Random::getInstance().next();
+    Random::getInstance().seed(7);
+    ParticleSystem::resetSeedCounter();
+    auto first = frame();
+    EXPECT_EQ(Random::getInstance().next(), expectedDraw); // the game's stream was not touched
+    ParticleSystem::resetSeedCounter();
+    auto second = frame();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    auto third = frame(); // the next system gets its own seed
+    EXPECT_NE(first, third);
+}
+
+TEST_F(ParticleSystemTest, DamagedOrMissingFilesAreLoggedAndDrawNothing) {
+    struct Case {
+        const char* name;
+        std::string text; // empty: the file does not exist
+    };
+    std::string noMax = writePlist(PlistValue::dict());
+    const Case cases[] = {
+        {"missing", ""},
+        {"truncated xml", "<?xml version=\"1.0\"?><plist><dict><key>maxParticles</key><real>3"},
+        {"not a plist", "hello"},
+        {"array root", "<plist version=\"1.0\"><array/></plist>"},
+        {"no particle count", noMax},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = std::string("lz/") + c.name + ".plist";
+        if (!c.text.empty()) write(file, c.text);
+        resetAssetErrors();
+        auto ps = ParticleSystem::create(file);
+        ASSERT_TRUE(ps); // a node that shows nothing, so callers need no special case
+        EXPECT_GE(assetErrorCount(), 1);
+        scene_->addChild(ps);
+        run(500'000);
+        EXPECT_EQ(ps->getParticleCount(), 0u);
+        EXPECT_EQ(trianglesDrawn(), 0u);
+        ps->removeFromParent();
+    }
+}
+
+TEST_F(ParticleSystemTest, TextureEmbeddedOrNamedNextToTheFile) {
+    PlistValue named = effect(10, 1, -1);
+    auto a = add("lz/named.plist", named);
+    ASSERT_TRUE(a->getTexture());
+    EXPECT_EQ(a->getTexture()->getPixelsWide(), 8);
+
+    PlistValue embedded = effect(10, 1, -1);
+    embedded["textureFileName"] = "not_there.png";
+    embedded["textureImageData"] = base64Encode(gzip(pngBytes(4, 2)));
+    auto b = add("lz/embedded.plist", embedded);
+    ASSERT_TRUE(b->getTexture());
+    EXPECT_EQ(b->getTexture()->getPixelsWide(), 4);
+    EXPECT_EQ(b->getTexture()->getPixelsHigh(), 2);
+
+    PlistValue broken = effect(10, 1, -1);
+    broken["textureFileName"] = "";
+    broken["textureImageData"] = base64Encode({1, 2, 3, 4, 5});
+    resetAssetErrors();
+    auto c = add("lz/broken.plist", broken);
+    EXPECT_FALSE(c->getTexture());
+    EXPECT_GE(assetErrorCount(), 1);
+    run(200'000);
+    EXPECT_GT(c->getParticleCount(), 0u); // it still simulates (and can finish), it just shows nothing
+    c->removeFromParent();
+    EXPECT_EQ(trianglesDrawn(), 2 * (a->getParticleCount() + b->getParticleCount()));
+}
+
+TEST_F(ParticleSystemTest, BlendFunctionsMapToBlendModes) {
+    struct Case {
+        int src, dst;
+        bool premultiplied;
+        BlendMode expected;
+    };
+    const Case cases[] = {
+        {1, 771, true, BlendMode::Premultiplied},
+        {770, 771, true, BlendMode::Premultiplied},
+        {770, 771, false, BlendMode::NonPremultiplied},
+        {770, 1, true, BlendMode::Additive},
+        {1, 1, false, BlendMode::Additive},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(particleBlendMode(c.src, c.dst, c.premultiplied), c.expected) << c.src << "," << c.dst;
+    }
+}
+
+TEST_F(ParticleSystemTest, RadiusModeKeepsParticlesOnTheCircle) {
+    PlistValue d = effect(20, 2, -1);
+    d["emitterType"] = 1;
+    d["maxRadius"] = 100.0;
+    d["minRadius"] = 100.0;
+    d["rotatePerSecond"] = 90.0;
+    d["angleVariance"] = 180.0;
+    auto ps = add("lz/ring.plist", d);
+    ps->setPosition(300, 400);
+    ps->setPositionType(ParticleSystem::PositionType::Grouped);
+    run(1'000'000);
+    auto backend = std::make_unique<HeadlessRenderBackend>();
+    backend->setKeepBatches(true);
+    HeadlessRenderBackend* b = backend.get();
+    Renderer r(std::move(backend));
+    r.render(*scene_);
+    size_t quads = 0;
+    for (auto& batch : b->batches()) {
+        for (size_t i = 0; i + 3 < batch.vertices.size(); i += 4, ++quads) {
+            Vec2 centre = (batch.vertices[i].pos + batch.vertices[i + 3].pos) / 2;
+            EXPECT_NEAR(centre.distance({300, 400}), 100, 0.05);
+        }
+    }
+    EXPECT_EQ(quads, ps->getParticleCount());
+}
+
+TEST_F(ParticleSystemTest, GravityPullsFreeParticlesThatStayBehindTheEmitter) {
+    PlistValue d = effect(1, 10, -1);
+    d["gravityy"] = -100.0;
+    auto ps = add("lz/drop.plist", d);
+    ps->setPosition(100, 500);
+    run(1'000'000, 10'000);    // the one particle is born at 0 and falls for 1 s
+    ps->setPosition(400, 500); // moving the emitter leaves free particles where they are
+    auto backend = std::make_unique<HeadlessRenderBackend>();
+    backend->setKeepBatches(true);
+    HeadlessRenderBackend* b = backend.get();
+    Renderer r(std::move(backend));
+    r.render(*scene_);
+    ASSERT_EQ(b->batches().size(), 1u);
+    const auto& v = b->batches()[0].vertices;
+    ASSERT_EQ(v.size(), 4u);
+    Vec2 centre = (v[0].pos + v[3].pos) / 2;
+    EXPECT_NEAR(centre.x, 100, 1e-3);
+    EXPECT_NEAR(centre.y, 500 - 50, 1.0); // ½ g t²
+    EXPECT_EQ(b->batches()[0].mode, BlendMode::Additive);
+}
+
+} // namespace
