@@ -1,0 +1,107 @@
+// Cost of our renderer over drawing the same triangles straight through SDL_RenderGeometry, on the
+// software renderer the screenshots use. The "ratio" counter is scene time / raw time (goal <= 1.25).
+#include "engine/core/Director.h"
+#include "engine/render/headless/HeadlessRenderBackend.h"
+#include "engine/render/offscreen/OffscreenRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <map>
+
+namespace {
+
+constexpr int kW = 540, kH = 1170; // half the default frame, to keep runs short
+
+tk::RefPtr<tk::Scene> makeScene(std::vector<tk::RefPtr<tk::Texture2D>>& textures) {
+    for (int t = 0; t < 4; ++t) {
+        std::vector<uint8_t> px(48 * 48 * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = uint8_t(60 * t), px[i + 1] = uint8_t(i / 37), px[i + 2] = 200;
+            px[i + 3] = (i / 4) % 48 < 4 ? 0 : 255; // a transparent edge, as cut-out art has
+        }
+        textures.push_back(tk::Texture2D::createWithPixels(px, 48, 48, true, "bench" + std::to_string(t)));
+    }
+    auto scene = tk::Scene::create();
+    // grouped by texture in runs of 25, like screens built from a few sheets
+    for (int i = 0; i < 400; ++i) {
+        auto s = tk::Sprite::createWithTexture(textures[size_t((i / 25) % 4)]);
+        s->setPosition(float((i * 37) % 640), float((i * 53) % 1385));
+        s->setRotation(float(i % 7) * 15);
+        s->setScale(0.8f + float(i % 5) * 0.2f);
+        s->setOpacity(uint8_t(155 + i % 100));
+        scene->addChild(s);
+    }
+    return scene;
+}
+
+void BM_SpriteSceneVersusRawGeometry(benchmark::State& state) {
+    auto* d = tk::Director::getInstance();
+    d->setFrameSize({float(kW), float(kH)});
+    d->setDesignResolutionSize({640, 1385});
+    std::vector<tk::RefPtr<tk::Texture2D>> textures;
+    auto scene = makeScene(textures);
+    auto ours = tk::OffscreenRenderer::create(kW, kH);
+
+    // The same triangles, captured once, mapped to pixels and drawn with plain SDL calls.
+    auto capture = std::make_unique<tk::HeadlessRenderBackend>();
+    capture->setKeepBatches(true);
+    auto* cap = capture.get();
+    tk::Renderer recorder(std::move(capture));
+    recorder.render(*scene);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* raw = SDL_CreateSoftwareRenderer(surface);
+    std::map<tk::Texture2D*, SDL_Texture*> uploaded;
+    struct RawBatch {
+        SDL_Texture* tex;
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+    };
+    std::vector<RawBatch> batches;
+    const float ppu = float(kH) / d->getVisibleSize().height;
+    for (auto& b : cap->batches()) {
+        SDL_Texture*& t = uploaded[b.texture];
+        if (!t) {
+            std::vector<uint8_t> px = b.texture->getPixels();
+            tk::unpremultiplyAlpha(px);
+            t = SDL_CreateTexture(raw, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 48, 48);
+            SDL_UpdateTexture(t, nullptr, px.data(), 48 * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+        RawBatch rb{t, {}, b.indices};
+        for (auto& v : b.vertices)
+            rb.v.push_back({{v.pos.x * ppu, float(kH) - v.pos.y * ppu},
+                            {v.color.r, v.color.g, v.color.b, v.color.a},
+                            {v.uv.x, v.uv.y}});
+        batches.push_back(std::move(rb));
+    }
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, rawTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        ours->render(*scene);
+        auto t1 = Clock::now();
+        SDL_SetRenderDrawColor(raw, 0, 0, 0, 255);
+        SDL_RenderClear(raw);
+        for (auto& b : batches)
+            SDL_RenderGeometry(raw, b.tex, b.v.data(), int(b.v.size()), b.idx.data(), int(b.idx.size()));
+        SDL_RenderPresent(raw);
+        auto t2 = Clock::now();
+        oursTime += t1 - t0;
+        rawTime += t2 - t1;
+    }
+    state.counters["ratio"] = double(oursTime.count()) / double(rawTime.count() ? rawTime.count() : 1);
+    state.counters["triangles"] = double(ours->renderer().trianglesLastFrame());
+    state.counters["batches"] = double(ours->renderer().batchesLastFrame());
+    for (auto& [k, t] : uploaded) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(raw);
+    SDL_FreeSurface(surface);
+    ours.reset();
+    scene.reset();
+    tk::Director::reset();
+}
+BENCHMARK(BM_SpriteSceneVersusRawGeometry)->Unit(benchmark::kMillisecond);
+
+} // namespace
