@@ -1,0 +1,1171 @@
+#include "tools/assetgen/Painter.h"
+#include <algorithm>
+#include <cmath>
+
+namespace assetgen {
+
+namespace {
+
+const Rgba kInk = Rgba::hex(0x3b2a20);
+const Rgba kWhite{1, 1, 1, 1};
+
+// Evenly spread, saturated hues for numbered things (ingredients, guests, drinks).
+Rgba hueColor(int n, float sat = 0.65f, float val = 0.92f) {
+    float h = std::fmod(float(n) * 0.618034f, 1.0f) * 6.0f;
+    int i = int(h);
+    float f = h - float(i), p = val * (1 - sat), q = val * (1 - sat * f), t = val * (1 - sat * (1 - f));
+    switch (i % 6) {
+    case 0:
+        return Rgba{val, t, p, 1};
+    case 1:
+        return Rgba{q, val, p, 1};
+    case 2:
+        return Rgba{p, val, t, 1};
+    case 3:
+        return Rgba{p, q, val, 1};
+    case 4:
+        return Rgba{t, p, val, 1};
+    default:
+        return Rgba{val, p, q, 1};
+    }
+}
+
+Paint outlined(Rgba c, float w, float shade = 0.18f) {
+    return Paint::gradient(c, shade).line(c.darker(0.55f), w);
+}
+
+uint32_t parseHex(const std::string& s, uint32_t fallback) {
+    if (s.size() != 7 || s[0] != '#') return fallback;
+    try {
+        return uint32_t(std::stoul(s.substr(1), nullptr, 16));
+    } catch (...) {
+        return fallback;
+    }
+}
+
+} // namespace
+
+Rgba Painter::familyColor(int sheet, const std::string& theme) {
+    if (theme == "halloween") return Rgba::hex(0x7a4bb3);
+    if (theme == "kitchen") return Rgba::hex(0xf2c48d);
+    if (theme == "capsule") return Rgba::hex(0xb58be0);
+    if (theme == "signin") return Rgba::hex(0xf28db2);
+    if (theme == "card") return Rgba::hex(0x6cc3d5);
+    switch (sheet) {
+    case 17:
+        return Rgba::hex(0xf59e2b); // end of shift
+    case 18:
+        return Rgba::hex(0x4fa3e0); // phone orders
+    case 21:
+        return Rgba::hex(0xe86a4f); // overtime
+    case 22:
+        return Rgba::hex(0x5b8def); // pause
+    case 24:
+        return Rgba::hex(0xf4b942); // food menu
+    case 25:
+        return Rgba::hex(0x3fbf7f); // store
+    case 26:
+        return Rgba::hex(0x78c257); // food upgrades
+    case 27:
+        return Rgba::hex(0xff8c42); // level preview
+    case 28:
+        return Rgba::hex(0x9b6fd6); // achievements
+    case 29:
+        return Rgba::hex(0x5aa9e6); // settings
+    case 30:
+    case 23:
+        return Rgba::hex(0xe8505b); // roulette
+    case 31:
+        return Rgba::hex(0xf28db2); // sign-in
+    case 32:
+        return Rgba::hex(0xc98a4b); // kitchen upgrades
+    case 33:
+        return Rgba::hex(0x47b8a8); // notices
+    case 38:
+        return Rgba::hex(0x36b5a0); // hints
+    case 39:
+    case 40:
+        return Rgba::hex(0x4bb0c8); // encyclopedia
+    case 41:
+    case 42:
+    case 43:
+        return Rgba::hex(0xb58be0); // capsules
+    case 45:
+        return Rgba::hex(0xffb627); // new dish
+    case 46:
+        return Rgba::hex(0x7a4bb3); // Halloween
+    case 44:
+    case 36:
+    case 16:
+        return Rgba::hex(0xe89a4c); // kitchen
+    default:
+        return Rgba::hex(0xf08a3c); // map and shared
+    }
+}
+
+std::string Painter::textKey(const ImageSpec& spec) {
+    // Drop the language conversion, fill the others: "hint_bt_%d_%d.png" (3, 9) -> "tx_hint_bt_3".
+    std::string pat = spec.pattern;
+    if (pat.size() > 4 && pat.compare(pat.size() - 4, 4, ".png") == 0) pat.resize(pat.size() - 4);
+    std::vector<int> rest;
+    std::string out;
+    size_t argi = 0;
+    for (size_t i = 0; i < pat.size(); ++i) {
+        if (pat[i] == '%') {
+            size_t j = i + 1;
+            while (j < pat.size() && isdigit(static_cast<unsigned char>(pat[j]))) ++j;
+            if (j < pat.size() && pat[j] == 'd') {
+                int v = argi < spec.args.size() ? spec.args[argi] : 0;
+                bool isLang = spec.language >= 0 && v == spec.language &&
+                              argi == size_t(spec.intParam("langarg", int(argi)));
+                ++argi;
+                if (!isLang)
+                    out += std::to_string(v);
+                else if (!out.empty() && out.back() == '_')
+                    out.pop_back();
+                i = j;
+                continue;
+            }
+        }
+        out += pat[i];
+    }
+    while (!out.empty() && out.back() == '_') out.pop_back();
+    return "tx_" + out;
+}
+
+std::string Painter::textFor(const ImageSpec& spec) const {
+    if (spec.params.count("literal")) return formatPattern(spec.param("literal"), spec.args);
+    return texts_.get(textKey(spec), Manifest::languageCode(spec.language));
+}
+
+std::string Painter::ingredientName(int id) const {
+    return texts_.get("scsj_sc_" + std::to_string(id), "en");
+}
+
+void Painter::label(Canvas& c, const std::string& text, float x, float y, float w, float h, int size,
+                    Rgba fill, Rgba outline) const {
+    TextStyle st;
+    st.fill = fill;
+    st.outline = outline;
+    st.outlinePx = outline.a > 0 ? std::max(1, size / 9) : 0;
+    text_.drawFitted(c, text, x, y, w, h, size, st);
+}
+
+void Painter::icon(Canvas& c, const std::string& name, float cx, float cy, float s) const {
+    float r = s * 0.42f, lw = std::max(1.5f, s * 0.06f);
+    if (name == "coin") {
+        c.circle(cx, cy, r, outlined(Rgba::hex(0xffc928), lw));
+        c.circle(cx, cy, r * 0.68f, Paint::solid(Rgba::hex(0xffdf5e)));
+        label(c, "$", cx - r, cy - r, 2 * r, 2 * r, int(r * 1.3f), Rgba::hex(0xc98a00), Rgba{0, 0, 0, 0});
+    } else if (name == "cash") {
+        c.roundRect(cx - r * 1.05f, cy - r * 0.7f, r * 2.1f, r * 1.4f, r * 0.2f,
+                    outlined(Rgba::hex(0x54c26a), lw));
+        c.circle(cx, cy, r * 0.4f, Paint::solid(Rgba::hex(0xa6e8b0)));
+        c.roundRect(cx - r * 0.2f, cy - r * 1.05f, r * 0.4f, r * 0.5f, r * 0.1f,
+                    Paint::solid(Rgba::hex(0x2f8f46)));
+    } else if (name == "power" || name == "power_plus") {
+        std::vector<float> bolt{cx + r * 0.15f, cy - r,         cx - r * 0.6f,  cy + r * 0.15f,
+                                cx - r * 0.05f, cy + r * 0.15f, cx - r * 0.2f,  cy + r,
+                                cx + r * 0.6f,  cy - r * 0.2f,  cx + r * 0.05f, cy - r * 0.2f};
+        c.polygon(bolt, outlined(Rgba::hex(0x4fc3f7), lw));
+        if (name == "power_plus") {
+            c.circle(cx + r * 0.7f, cy - r * 0.7f, r * 0.38f, outlined(Rgba::hex(0x66bb6a), lw * 0.7f));
+            label(c, "+", cx + r * 0.32f, cy - r * 1.08f, r * 0.76f, r * 0.76f, int(r * 0.7f), kWhite,
+                  Rgba{0, 0, 0, 0});
+        }
+    } else if (name == "heart" || name == "heart_off") {
+        Rgba col = name == "heart" ? Rgba::hex(0xff4f6d) : Rgba::hex(0xb0a8a8);
+        float k = r * 0.5f, o = lw;
+        std::vector<float> tri{cx - r * 0.93f, cy - r * 0.1f, cx + r * 0.93f, cy - r * 0.1f, cx,
+                               cy + r * 0.95f};
+        c.fillShape(
+            cx - r, cy - r, cx + r, cy + r,
+            [=](float px, float py) {
+                float d1 = std::hypot(px - (cx - k), py - (cy - r * 0.32f)) - k;
+                float d2 = std::hypot(px - (cx + k), py - (cy - r * 0.32f)) - k;
+                return std::min({d1, d2, Canvas::polygonSdf(tri, px, py)}) + o;
+            },
+            Paint::gradient(col).line(col.darker(0.5f), lw), cy - r, cy + r);
+    } else if (name == "star" || name == "star_off") {
+        Rgba col = name == "star" ? Rgba::hex(0xffcc22) : Rgba::hex(0xcfc6b8);
+        c.star(cx, cy + r * 0.05f, r * 1.05f, r * 0.48f, outlined(col, lw));
+    } else if (name == "lock") {
+        c.ring(cx, cy - r * 0.35f, r * 0.55f, r * 0.22f, Paint::solid(Rgba::hex(0x8a8f99)));
+        c.roundRect(cx - r * 0.8f, cy - r * 0.3f, r * 1.6f, r * 1.25f, r * 0.25f,
+                    outlined(Rgba::hex(0xf2b630), lw));
+        c.circle(cx, cy + r * 0.2f, r * 0.17f, Paint::solid(kInk));
+    } else if (name == "phone") {
+        c.roundRect(cx - r, cy - r * 0.2f, r * 2, r * 1.1f, r * 0.3f, outlined(Rgba::hex(0xe84d4d), lw));
+        c.roundRect(cx - r * 1.1f, cy - r * 0.75f, r * 2.2f, r * 0.45f, r * 0.22f,
+                    outlined(Rgba::hex(0xe84d4d), lw));
+        c.circle(cx, cy + r * 0.35f, r * 0.3f, Paint::solid(kWhite));
+    } else if (name == "bin") {
+        c.roundRect(cx - r * 0.7f, cy - r * 0.55f, r * 1.4f, r * 1.5f, r * 0.2f,
+                    outlined(Rgba::hex(0x8fa3ad), lw));
+        c.roundRect(cx - r * 0.9f, cy - r * 0.85f, r * 1.8f, r * 0.3f, r * 0.12f,
+                    outlined(Rgba::hex(0x6e8591), lw));
+        for (int i = -1; i <= 1; ++i)
+            c.line(cx + float(i) * r * 0.35f, cy - r * 0.3f, cx + float(i) * r * 0.35f, cy + r * 0.7f, lw,
+                   Paint::solid(Rgba::hex(0x4d5f68)));
+    } else if (name == "clock") {
+        c.circle(cx, cy, r, outlined(Rgba::hex(0xffffff), lw));
+        c.line(cx, cy, cx, cy - r * 0.6f, lw * 1.2f, Paint::solid(kInk));
+        c.line(cx, cy, cx + r * 0.45f, cy + r * 0.1f, lw * 1.2f, Paint::solid(kInk));
+    } else if (name == "tick") {
+        c.line(cx - r * 0.6f, cy, cx - r * 0.1f, cy + r * 0.5f, r * 0.35f,
+               Paint::solid(Rgba::hex(0x3cb043)).line(kWhite, 0));
+        c.line(cx - r * 0.1f, cy + r * 0.5f, cx + r * 0.7f, cy - r * 0.6f, r * 0.35f,
+               Paint::solid(Rgba::hex(0x3cb043)));
+    } else if (name == "cross" || name == "close") {
+        if (name == "close") c.circle(cx, cy, r, outlined(Rgba::hex(0xe8505b), lw));
+        Rgba col = name == "close" ? kWhite : Rgba::hex(0xe53935);
+        float k = name == "close" ? 0.45f : 0.7f;
+        c.line(cx - r * k, cy - r * k, cx + r * k, cy + r * k, r * 0.28f, Paint::solid(col));
+        c.line(cx + r * k, cy - r * k, cx - r * k, cy + r * k, r * 0.28f, Paint::solid(col));
+    } else if (name == "plus") {
+        c.circle(cx, cy, r, outlined(Rgba::hex(0x66bb6a), lw));
+        c.line(cx - r * 0.5f, cy, cx + r * 0.5f, cy, r * 0.3f, Paint::solid(kWhite));
+        c.line(cx, cy - r * 0.5f, cx, cy + r * 0.5f, r * 0.3f, Paint::solid(kWhite));
+    } else if (name.rfind("arrow_", 0) == 0) {
+        float ang = name == "arrow_up"      ? 0.0f
+                    : name == "arrow_right" ? 1.5708f
+                    : name == "arrow_down"  ? 3.14159f
+                                            : -1.5708f;
+        auto rot = [&](float x, float y, std::vector<float>& v) {
+            v.push_back(cx + x * std::cos(ang) - y * std::sin(ang));
+            v.push_back(cy + x * std::sin(ang) + y * std::cos(ang));
+        };
+        std::vector<float> v;
+        rot(0, -r, v), rot(r * 0.85f, 0, v), rot(r * 0.35f, 0, v), rot(r * 0.35f, r, v),
+            rot(-r * 0.35f, r, v), rot(-r * 0.35f, 0, v), rot(-r * 0.85f, 0, v);
+        c.polygon(v, outlined(Rgba::hex(0xffb300), lw));
+    } else if (name == "excl") {
+        c.circle(cx, cy, r, outlined(Rgba::hex(0xff3d3d), lw));
+        label(c, "!", cx - r, cy - r, 2 * r, 2 * r, int(r * 1.5f), kWhite, Rgba{0, 0, 0, 0});
+    } else if (name == "question") {
+        c.circle(cx, cy, r, outlined(Rgba::hex(0xffca28), lw));
+        label(c, "?", cx - r, cy - r, 2 * r, 2 * r, int(r * 1.5f), kInk, Rgba{0, 0, 0, 0});
+    } else if (name == "guest") {
+        c.circle(cx, cy - r * 0.35f, r * 0.45f, outlined(Rgba::hex(0xffd3a6), lw));
+        c.roundRect(cx - r * 0.75f, cy + r * 0.1f, r * 1.5f, r * 0.9f, r * 0.45f,
+                    outlined(Rgba::hex(0x5a9be0), lw));
+    } else if (name == "pause") {
+        c.roundRect(cx - r * 0.5f, cy - r * 0.55f, r * 0.35f, r * 1.1f, r * 0.1f, Paint::solid(kWhite));
+        c.roundRect(cx + r * 0.15f, cy - r * 0.55f, r * 0.35f, r * 1.1f, r * 0.1f, Paint::solid(kWhite));
+    } else if (name == "replay" || name == "next") {
+        if (name == "replay") {
+            c.ring(cx, cy, r * 0.75f, r * 0.28f, Paint::solid(kWhite));
+            c.polygon({cx + r * 0.35f, cy - r * 0.95f, cx + r * 0.95f, cy - r * 0.6f, cx + r * 0.3f,
+                       cy - r * 0.25f},
+                      Paint::solid(kWhite));
+        } else {
+            c.polygon({cx - r * 0.5f, cy - r * 0.7f, cx + r * 0.7f, cy, cx - r * 0.5f, cy + r * 0.7f},
+                      Paint::solid(kWhite));
+        }
+    } else if (name == "map") {
+        c.polygon({cx - r, cy - r * 0.6f, cx - r * 0.3f, cy - r * 0.8f, cx + r * 0.3f, cy - r * 0.6f, cx + r,
+                   cy - r * 0.8f, cx + r, cy + r * 0.6f, cx + r * 0.3f, cy + r * 0.8f, cx - r * 0.3f,
+                   cy + r * 0.6f, cx - r, cy + r * 0.8f},
+                  outlined(Rgba::hex(0x9ccc65), lw));
+        c.line(cx - r * 0.6f, cy + r * 0.3f, cx + r * 0.6f, cy - r * 0.3f, lw * 1.3f,
+               Paint::solid(Rgba::hex(0xd84315)));
+    } else if (name == "music" || name == "music_off") {
+        c.circle(cx - r * 0.35f, cy + r * 0.5f, r * 0.3f, Paint::solid(kWhite));
+        c.line(cx - r * 0.1f, cy + r * 0.5f, cx - r * 0.1f, cy - r * 0.7f, lw * 1.4f, Paint::solid(kWhite));
+        c.line(cx - r * 0.1f, cy - r * 0.7f, cx + r * 0.55f, cy - r * 0.45f, lw * 2.0f, Paint::solid(kWhite));
+        if (name == "music_off")
+            c.line(cx - r, cy - r, cx + r, cy + r, lw * 1.6f, Paint::solid(Rgba::hex(0xe53935)));
+    } else if (name == "sound" || name == "sound_off") {
+        c.polygon({cx - r * 0.8f, cy - r * 0.3f, cx - r * 0.4f, cy - r * 0.3f, cx + r * 0.1f, cy - r * 0.75f,
+                   cx + r * 0.1f, cy + r * 0.75f, cx - r * 0.4f, cy + r * 0.3f, cx - r * 0.8f, cy + r * 0.3f},
+                  Paint::solid(kWhite));
+        c.ring(cx + r * 0.1f, cy, r * 0.7f, lw * 1.2f, Paint::solid(kWhite));
+        if (name == "sound_off")
+            c.line(cx - r, cy - r, cx + r, cy + r, lw * 1.6f, Paint::solid(Rgba::hex(0xe53935)));
+    } else if (name == "video") {
+        c.roundRect(cx - r, cy - r * 0.6f, r * 1.4f, r * 1.2f, r * 0.2f, outlined(Rgba::hex(0xff7043), lw));
+        c.polygon({cx + r * 0.4f, cy - r * 0.1f, cx + r, cy - r * 0.5f, cx + r, cy + r * 0.5f, cx + r * 0.4f,
+                   cy + r * 0.1f},
+                  outlined(Rgba::hex(0xff7043), lw));
+        c.polygon({cx - r * 0.5f, cy - r * 0.3f, cx + r * 0.05f, cy, cx - r * 0.5f, cy + r * 0.3f},
+                  Paint::solid(kWhite));
+    } else if (name == "trophy") {
+        c.roundRect(cx - r * 0.6f, cy - r * 0.8f, r * 1.2f, r * 1.0f, r * 0.5f,
+                    outlined(Rgba::hex(0xffc107), lw));
+        c.roundRect(cx - r * 0.15f, cy + r * 0.1f, r * 0.3f, r * 0.5f, 0, Paint::solid(Rgba::hex(0xe0a000)));
+        c.roundRect(cx - r * 0.55f, cy + r * 0.55f, r * 1.1f, r * 0.35f, r * 0.1f,
+                    outlined(Rgba::hex(0x8d6e63), lw));
+        c.ring(cx - r * 0.62f, cy - r * 0.4f, r * 0.3f, lw, Paint::solid(Rgba::hex(0xffc107)));
+        c.ring(cx + r * 0.62f, cy - r * 0.4f, r * 0.3f, lw, Paint::solid(Rgba::hex(0xffc107)));
+    } else if (name == "book" || name == "menu_book") {
+        Rgba col = name == "book" ? Rgba::hex(0x42a5f5) : Rgba::hex(0xef6c00);
+        c.roundRect(cx - r * 0.85f, cy - r * 0.8f, r * 1.7f, r * 1.6f, r * 0.15f, outlined(col, lw));
+        c.roundRect(cx - r * 0.55f, cy - r * 0.55f, r * 1.1f, r * 0.3f, r * 0.1f, Paint::solid(kWhite));
+        if (name == "menu_book") c.circle(cx, cy + r * 0.25f, r * 0.35f, outlined(kWhite, lw * 0.6f));
+    } else if (name == "pot") {
+        c.roundRect(cx - r * 0.85f, cy - r * 0.3f, r * 1.7f, r * 1.0f, r * 0.35f,
+                    outlined(Rgba::hex(0x90a4ae), lw));
+        c.roundRect(cx - r * 1.0f, cy - r * 0.5f, r * 2.0f, r * 0.3f, r * 0.15f,
+                    outlined(Rgba::hex(0x78909c), lw));
+        c.circle(cx, cy - r * 0.7f, r * 0.15f, Paint::solid(Rgba::hex(0x546e7a)));
+    } else if (name == "wheel") {
+        for (int i = 0; i < 8; ++i)
+            c.sector(cx, cy, r, float(i) * 0.785f, float(i + 1) * 0.785f,
+                     Paint::solid(i % 2 ? Rgba::hex(0xffd54f) : Rgba::hex(0xe8505b)));
+        c.ring(cx, cy, r, lw, Paint::solid(kInk));
+        c.circle(cx, cy, r * 0.2f, Paint::solid(kWhite));
+    } else if (name == "capsule" || name == "machine") {
+        if (name == "machine") {
+            c.roundRect(cx - r * 0.7f, cy + r * 0.1f, r * 1.4f, r * 0.9f, r * 0.2f,
+                        outlined(Rgba::hex(0xe8505b), lw));
+            c.circle(cx, cy - r * 0.35f, r * 0.65f, outlined(Rgba::hex(0xbbdefb), lw));
+            c.circle(cx - r * 0.2f, cy - r * 0.3f, r * 0.2f, Paint::solid(Rgba::hex(0xffca28)));
+            c.circle(cx + r * 0.22f, cy - r * 0.45f, r * 0.2f, Paint::solid(Rgba::hex(0x66bb6a)));
+        } else {
+            c.sector(cx, cy, r, -1.5708f, 1.5708f, Paint::solid(Rgba::hex(0xe8505b)));
+            c.sector(cx, cy, r, 1.5708f, 4.7124f, Paint::solid(Rgba::hex(0xfafafa)));
+            c.ring(cx, cy, r, lw, Paint::solid(kInk));
+        }
+    } else if (name == "carrot") {
+        c.polygon({cx - r * 0.55f, cy - r * 0.45f, cx + r * 0.35f, cy - r * 0.45f, cx - r * 0.1f, cy + r},
+                  outlined(Rgba::hex(0xff8f00), lw));
+        c.ellipse(cx - r * 0.1f, cy - r * 0.7f, r * 0.25f, r * 0.35f, Paint::solid(Rgba::hex(0x43a047)));
+        c.line(cx + r * 0.45f, cy + r * 0.6f, cx + r * 0.45f, cy - r * 0.3f, lw * 1.6f,
+               Paint::solid(Rgba::hex(0x43a047)));
+        c.polygon(
+            {cx + r * 0.15f, cy - r * 0.2f, cx + r * 0.45f, cy - r * 0.6f, cx + r * 0.75f, cy - r * 0.2f},
+            Paint::solid(Rgba::hex(0x43a047)));
+    } else if (name == "pumpkin") {
+        c.ellipse(cx, cy + r * 0.1f, r * 0.95f, r * 0.75f, outlined(Rgba::hex(0xff8f00), lw));
+        c.roundRect(cx - r * 0.1f, cy - r * 0.9f, r * 0.2f, r * 0.35f, r * 0.05f,
+                    Paint::solid(Rgba::hex(0x5d4037)));
+        c.polygon(
+            {cx - r * 0.5f, cy - r * 0.05f, cx - r * 0.2f, cy - r * 0.05f, cx - r * 0.35f, cy - r * 0.35f},
+            Paint::solid(kInk));
+        c.polygon(
+            {cx + r * 0.2f, cy - r * 0.05f, cx + r * 0.5f, cy - r * 0.05f, cx + r * 0.35f, cy - r * 0.35f},
+            Paint::solid(kInk));
+        c.roundRect(cx - r * 0.45f, cy + r * 0.25f, r * 0.9f, r * 0.2f, r * 0.1f, Paint::solid(kInk));
+    } else if (name == "calendar") {
+        c.roundRect(cx - r * 0.85f, cy - r * 0.7f, r * 1.7f, r * 1.55f, r * 0.2f, outlined(kWhite, lw));
+        c.roundRect(cx - r * 0.85f, cy - r * 0.7f, r * 1.7f, r * 0.45f, r * 0.2f,
+                    Paint::solid(Rgba::hex(0xe53935)));
+        label(c, "7", cx - r, cy - r * 0.2f, 2 * r, r, int(r * 0.9f), kInk, Rgba{0, 0, 0, 0});
+    } else if (name == "gear") {
+        c.star(cx, cy, r, r * 0.72f, outlined(Rgba::hex(0xb0bec5), lw), 8);
+        c.circle(cx, cy, r * 0.3f, Paint::solid(Rgba::hex(0x607d8b)));
+    } else if (name == "game") {
+        c.roundRect(cx - r, cy - r * 0.5f, r * 2, r * 1.1f, r * 0.5f, outlined(Rgba::hex(0x7e57c2), lw));
+        c.line(cx - r * 0.6f, cy, cx - r * 0.2f, cy, lw * 1.3f, Paint::solid(kWhite));
+        c.line(cx - r * 0.4f, cy - r * 0.2f, cx - r * 0.4f, cy + r * 0.2f, lw * 1.3f, Paint::solid(kWhite));
+        c.circle(cx + r * 0.45f, cy, r * 0.14f, Paint::solid(kWhite));
+    } else if (name == "menu" || name == "menu_close") {
+        for (int i = -1; i <= 1; ++i)
+            c.line(cx - r * 0.55f, cy + float(i) * r * 0.4f, cx + r * 0.55f, cy + float(i) * r * 0.4f,
+                   lw * 1.6f, Paint::solid(kWhite));
+        if (name == "menu_close")
+            c.circle(cx + r * 0.7f, cy - r * 0.7f, r * 0.22f, Paint::solid(Rgba::hex(0xffeb3b)));
+    } else {
+        c.circle(cx, cy, r, outlined(Rgba::hex(0x9e9e9e), lw));
+    }
+}
+
+void Painter::food(Canvas& c, int id) const {
+    float w = float(c.width()), h = float(c.height()), cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.42f;
+    Rgba col = hueColor(id * 7 + 3, 0.6f, 0.95f);
+    Paint p = outlined(col, std::max(2.0f, r * 0.08f), 0.25f);
+    switch (id % 8) {
+    case 0:
+        c.circle(cx, cy, r, p);
+        break;
+    case 1:
+        c.roundRect(cx - r, cy - r, 2 * r, 2 * r, r * 0.35f, p);
+        break;
+    case 2:
+        c.polygon({cx, cy - r, cx + r, cy + r * 0.8f, cx - r, cy + r * 0.8f}, p);
+        break;
+    case 3:
+        c.ellipse(cx, cy, r, r * 0.7f, p);
+        break;
+    case 4:
+        c.star(cx, cy, r, r * 0.62f, p, 6);
+        break;
+    case 5:
+        c.polygon({cx, cy - r, cx + r * 0.75f, cy, cx, cy + r, cx - r * 0.75f, cy}, p);
+        break;
+    case 6:
+        c.star(cx, cy, r, r * 0.86f, p, 8);
+        break;
+    default:
+        c.polygon({cx - r * 0.5f, cy - r * 0.87f, cx + r * 0.5f, cy - r * 0.87f, cx + r, cy, cx + r * 0.5f,
+                   cy + r * 0.87f, cx - r * 0.5f, cy + r * 0.87f, cx - r, cy},
+                  p);
+        break;
+    }
+    c.ellipse(cx - r * 0.35f, cy - r * 0.4f, r * 0.25f, r * 0.13f, Paint::solid(Rgba{1, 1, 1, 0.5f}));
+    std::string name = ingredientName(id);
+    std::string initial = name.empty() ? std::to_string(id % 100) : name.substr(0, 1);
+    label(c, initial, cx - r, cy - r * 0.8f, 2 * r, 1.6f * r, int(r * 1.05f), kWhite, col.darker(0.6f));
+}
+
+void Painter::dish(Canvas& c, int dishId, int ware) const {
+    float w = float(c.width()), h = float(c.height()), cx = w / 2, cy = h * 0.62f;
+    // Plate
+    c.ellipse(cx, cy, w * 0.46f, h * 0.3f,
+              Paint::gradient(Rgba::hex(0xf4f4f4), 0.05f).line(Rgba::hex(0x9aa5ad), 2));
+    c.ellipse(cx, cy, w * 0.33f, h * 0.2f, Paint::solid(Rgba::hex(0xe3e8ec)));
+    if (dishId == 10000) {
+        c.ellipse(cx, cy - h * 0.1f, w * 0.28f, h * 0.2f,
+                  Paint::gradient(Rgba::hex(0x3a2f2a)).line(Rgba::hex(0x1b1512), 2));
+        for (int i = -1; i <= 1; ++i)
+            c.circle(cx + float(i) * w * 0.12f, cy - h * 0.42f - float(i * i) * 6, h * 0.08f,
+                     Paint::solid(Rgba{0.5f, 0.5f, 0.5f, 0.55f}));
+        label(c, std::to_string(ware), cx + w * 0.22f, h * 0.02f, w * 0.22f, h * 0.22f, int(h * 0.16f),
+              kWhite, kInk);
+        return;
+    }
+    int n = dishId - 1000;
+    Rgba a = hueColor(n * 5 + 1, 0.6f, 0.95f), b = hueColor(n * 11 + 4, 0.55f, 0.9f);
+    float fy = cy - h * 0.1f;
+    switch (ware) {
+    case 1: // frying pan: a round fried dish
+        c.ellipse(cx, fy, w * 0.3f, h * 0.2f, outlined(a, 2));
+        c.circle(cx, fy - h * 0.02f, h * 0.1f, Paint::solid(Rgba::hex(0xffd54f)));
+        break;
+    case 2: // pot: a bowl of soup
+        c.sector(cx, fy - h * 0.04f, w * 0.3f, 1.5708f, 4.7124f, outlined(Rgba::hex(0xffffff), 2));
+        c.ellipse(cx, fy - h * 0.04f, w * 0.28f, h * 0.08f, Paint::solid(a));
+        break;
+    case 3: // oven: a cake slice
+        c.polygon({cx - w * 0.28f, fy + h * 0.12f, cx + w * 0.28f, fy + h * 0.12f, cx + w * 0.18f,
+                   fy - h * 0.2f, cx - w * 0.18f, fy - h * 0.2f},
+                  outlined(a, 2));
+        c.roundRect(cx - w * 0.2f, fy - h * 0.24f, w * 0.4f, h * 0.1f, 4, Paint::solid(b));
+        break;
+    case 4: // grill: skewers
+        for (int i = -1; i <= 1; ++i) {
+            c.line(cx + float(i) * w * 0.15f - w * 0.05f, fy + h * 0.15f,
+                   cx + float(i) * w * 0.15f + w * 0.05f, fy - h * 0.3f, 3,
+                   Paint::solid(Rgba::hex(0x8d6e63)));
+            c.roundRect(cx + float(i) * w * 0.15f - w * 0.05f, fy - h * 0.18f, w * 0.1f, h * 0.25f, 5,
+                        outlined(i ? a : b, 2));
+        }
+        break;
+    case 5: // steamer: buns
+        for (int i = -1; i <= 1; ++i)
+            c.circle(cx + float(i) * w * 0.17f, fy - float(i == 0) * h * 0.05f, w * 0.11f,
+                     outlined(Rgba::hex(0xfff3e0), 2));
+        c.circle(cx, fy - h * 0.06f, w * 0.04f, Paint::solid(a));
+        break;
+    case 6: // cauldron: a spooky stew
+        c.ellipse(cx, fy, w * 0.28f, h * 0.2f, outlined(Rgba::hex(0x7e57c2), 2));
+        c.circle(cx - w * 0.08f, fy - h * 0.05f, h * 0.06f, Paint::solid(Rgba::hex(0xff8f00)));
+        c.circle(cx + w * 0.1f, fy + h * 0.02f, h * 0.05f, Paint::solid(Rgba::hex(0x9ccc65)));
+        break;
+    case 7: // wok: noodles
+        c.ellipse(cx, fy, w * 0.3f, h * 0.18f, outlined(Rgba::hex(0xffe082), 2));
+        for (int i = -2; i <= 2; ++i)
+            c.line(cx + float(i) * w * 0.08f, fy - h * 0.1f, cx + float(i) * w * 0.06f + 4, fy + h * 0.1f, 3,
+                   Paint::solid(Rgba::hex(0xf9a825)));
+        c.circle(cx, fy - h * 0.05f, h * 0.06f, Paint::solid(a));
+        break;
+    case 8: // fryer: fries in a cup
+        for (int i = -2; i <= 2; ++i)
+            c.roundRect(cx + float(i) * w * 0.06f - 3, fy - h * 0.32f, 7, h * 0.3f, 3,
+                        Paint::solid(Rgba::hex(0xffd54f)).line(Rgba::hex(0xc49000), 1));
+        c.polygon({cx - w * 0.2f, fy - h * 0.12f, cx + w * 0.2f, fy - h * 0.12f, cx + w * 0.15f,
+                   fy + h * 0.15f, cx - w * 0.15f, fy + h * 0.15f},
+                  outlined(a, 2));
+        break;
+    case 9: // blender: a smoothie glass
+        c.polygon({cx - w * 0.15f, fy - h * 0.35f, cx + w * 0.15f, fy - h * 0.35f, cx + w * 0.1f,
+                   fy + h * 0.12f, cx - w * 0.1f, fy + h * 0.12f},
+                  outlined(a, 2));
+        c.line(cx + w * 0.05f, fy - h * 0.35f, cx + w * 0.12f, fy - h * 0.5f, 3,
+               Paint::solid(Rgba::hex(0xe53935)));
+        break;
+    default: // ice-cream machine: scoops in a cup
+        c.polygon({cx - w * 0.14f, fy, cx + w * 0.14f, fy, cx, fy + h * 0.2f},
+                  outlined(Rgba::hex(0xd7a86e), 2));
+        c.circle(cx - w * 0.07f, fy - h * 0.08f, w * 0.1f, outlined(a, 2));
+        c.circle(cx + w * 0.07f, fy - h * 0.1f, w * 0.1f, outlined(b, 2));
+        break;
+    }
+    // Dish number tag, so the player (and a tester) can tell dishes apart.
+    c.roundRect(w * 0.66f, h * 0.02f, w * 0.32f, h * 0.22f, h * 0.1f,
+                Paint::solid(Rgba{1, 1, 1, 0.9f}).line(Rgba::hex(0x9aa5ad), 1.5f));
+    label(c, std::to_string(n), w * 0.66f, h * 0.02f, w * 0.32f, h * 0.22f, int(h * 0.17f), kInk,
+          Rgba{0, 0, 0, 0});
+}
+
+void Painter::guest(Canvas& c, int type, int frame) const {
+    float w = float(c.width()), h = float(c.height()), cx = w / 2;
+    // Mood by frame range: 1-3 calm, 4-6 impatient, 7-9 angry, 10-19 happy.
+    int mood = frame <= 3 ? 0 : frame <= 6 ? 1 : frame <= 9 ? 2 : 3;
+    float bob = float((frame - 1) % 3) * 2.0f - 2.0f;
+    if (mood == 3) bob = -std::fabs(std::sin(float(frame - 10) * 0.7f)) * 10.0f;
+    static const uint32_t shirts[] = {0x4f9de0, 0xe05f5f, 0x5fbf6a, 0xf2a93b, 0x9b6fd6,
+                                      0x2bb3a8, 0xe0709e, 0x7d8cc4, 0xc9a227};
+    static const uint32_t skins[] = {0xffd9b3, 0xf1c27d, 0xe0ac69, 0xffe0bd, 0xc68642,
+                                     0xffd9b3, 0xf1c27d, 0xffe0bd, 0xe0ac69};
+    bool special = type == 99;
+    int t = special ? 0 : (type - 1) % 9;
+    Rgba shirt = special ? Rgba::hex(0xffd54f) : Rgba::hex(shirts[t]);
+    Rgba skin = Rgba::hex(skins[t]);
+    float headR = w * 0.27f, headY = h * 0.34f + bob;
+    // Body
+    c.roundRect(cx - w * 0.36f, h * 0.55f + bob, w * 0.72f, h * 0.45f - bob, w * 0.25f, outlined(shirt, 3));
+    if (special)
+        c.star(cx, h * 0.75f + bob, w * 0.12f, w * 0.06f, Paint::solid(Rgba::hex(0xe53935)));
+    else
+        c.circle(cx, h * 0.72f + bob, w * 0.05f, Paint::solid(shirt.lighter(0.5f)));
+    // Head
+    c.circle(cx, headY, headR, outlined(skin, 3, 0.08f));
+    // Hair or hat per type
+    Rgba hair = Rgba::hex(t % 3 == 0 ? 0x4e342e : t % 3 == 1 ? 0x212121 : 0xa1662f);
+    switch (special ? 9 : t) {
+    case 0:
+        c.sector(cx, headY, headR, -1.5f, 1.5f, Paint::solid(hair));
+        break;
+    case 1:
+        c.roundRect(cx - headR * 0.9f, headY - headR * 1.25f, headR * 1.8f, headR * 0.6f, 8,
+                    outlined(Rgba::hex(0x37474f), 2));
+        break;
+    case 2:
+        for (int i = -2; i <= 2; ++i)
+            c.circle(cx + float(i) * headR * 0.38f, headY - headR * 0.85f, headR * 0.28f, Paint::solid(hair));
+        break;
+    case 3:
+        c.polygon(
+            {cx - headR, headY - headR * 0.5f, cx, headY - headR * 1.6f, cx + headR, headY - headR * 0.5f},
+            outlined(Rgba::hex(0xe53935), 2));
+        break;
+    case 4:
+        c.ellipse(cx, headY - headR * 0.8f, headR * 1.1f, headR * 0.35f, Paint::solid(Rgba::hex(0xffeb3b)));
+        break;
+    case 5:
+        c.sector(cx, headY, headR * 1.05f, -1.9f, 1.9f, Paint::solid(Rgba::hex(0xff7043)));
+        break;
+    case 6:
+        c.circle(cx, headY - headR * 1.05f, headR * 0.35f, Paint::solid(hair));
+        c.sector(cx, headY, headR, -1.4f, 1.4f, Paint::solid(hair));
+        break;
+    case 7:
+        c.roundRect(cx - headR * 0.6f, headY - headR * 1.7f, headR * 1.2f, headR * 0.9f, 4,
+                    Paint::solid(Rgba::hex(0x212121)));
+        c.roundRect(cx - headR, headY - headR * 0.9f, headR * 2, headR * 0.2f, 3,
+                    Paint::solid(Rgba::hex(0x212121)));
+        break;
+    case 8:
+        c.sector(cx, headY, headR, -1.6f, 1.6f, Paint::solid(Rgba::hex(0xeeeeee)));
+        break;
+    default: // special guest: a crown
+        c.polygon({cx - headR * 0.8f, headY - headR * 0.7f, cx - headR * 0.8f, headY - headR * 1.5f,
+                   cx - headR * 0.3f, headY - headR * 1.05f, cx, headY - headR * 1.6f, cx + headR * 0.3f,
+                   headY - headR * 1.05f, cx + headR * 0.8f, headY - headR * 1.5f, cx + headR * 0.8f,
+                   headY - headR * 0.7f},
+                  outlined(Rgba::hex(0xffc107), 2));
+        break;
+    }
+    // Face
+    float ex = headR * 0.38f, ey = headY - headR * 0.05f;
+    if (mood == 2) {
+        c.line(cx - ex - 6, ey - 10, cx - ex + 6, ey - 5, 3, Paint::solid(kInk));
+        c.line(cx + ex + 6, ey - 10, cx + ex - 6, ey - 5, 3, Paint::solid(kInk));
+    }
+    if (mood == 3) {
+        c.ring(cx - ex, ey + 2, 6, 2.5f, Paint::solid(kInk));
+        c.ring(cx + ex, ey + 2, 6, 2.5f, Paint::solid(kInk));
+        c.roundRect(cx - ex - 2, ey + 4, 2 * ex + 4, 8, 3,
+                    Paint::solid(skin)); // hides the lower half: closed happy eyes
+    } else {
+        c.circle(cx - ex, ey, 4.5f, Paint::solid(kInk));
+        c.circle(cx + ex, ey, 4.5f, Paint::solid(kInk));
+    }
+    float my = headY + headR * 0.45f;
+    if (mood == 0)
+        c.sector(cx, my - 3, headR * 0.25f, 1.9f, 4.4f, Paint::solid(Rgba::hex(0xc0504d)));
+    else if (mood == 1)
+        c.line(cx - headR * 0.22f, my, cx + headR * 0.22f, my + (frame % 2 ? 2.0f : -2.0f), 3,
+               Paint::solid(kInk));
+    else if (mood == 2)
+        c.sector(cx, my + 6, headR * 0.22f, -1.3f, 1.3f, Paint::solid(Rgba::hex(0x8b1a1a)));
+    else
+        c.sector(cx, my - 4, headR * 0.32f, 1.6f, 4.7f, Paint::solid(Rgba::hex(0xd84343)));
+    // Cheeks and mood marks
+    if (mood == 3 || mood == 0) {
+        c.circle(cx - headR * 0.62f, headY + headR * 0.25f, 5, Paint::solid(Rgba{1, 0.45f, 0.5f, 0.5f}));
+        c.circle(cx + headR * 0.62f, headY + headR * 0.25f, 5, Paint::solid(Rgba{1, 0.45f, 0.5f, 0.5f}));
+    }
+    if (mood == 1)
+        c.ellipse(cx + headR * 0.8f, headY - headR * 0.5f, 4, 7, Paint::solid(Rgba::hex(0x64b5f6)));
+    if (mood == 2) {
+        float vx = cx + headR * 0.85f, vy = headY - headR * 0.85f;
+        c.line(vx - 8, vy, vx + 8, vy, 3, Paint::solid(Rgba::hex(0xe53935)));
+        c.line(vx, vy - 8, vx, vy + 8, 3, Paint::solid(Rgba::hex(0xe53935)));
+        c.fillShape(
+            0, 0, w, h, [=](float, float) { return -1.0f; }, Paint::solid(Rgba{1, 0.2f, 0.1f, 0.08f}), 0, h);
+    }
+    if (mood == 3 && frame % 2 == 0) icon(c, "heart", w * 0.82f, h * 0.12f, w * 0.22f);
+    label(c, special ? "VIP" : std::to_string(type), w * 0.36f, h * 0.82f + bob * 0.5f, w * 0.28f, h * 0.12f,
+          int(h * 0.08f), kWhite, shirt.darker(0.5f));
+}
+
+void Painter::item(Canvas& c, int id, bool button) const {
+    float w = float(c.width()), h = float(c.height()), cx = w / 2, cy = h / 2, s = std::min(w, h);
+    if (button) c.roundRect(2, 2, w - 4, h - 4, s * 0.2f, outlined(Rgba::hex(0xfff1d6), 2.5f, 0.08f));
+    if (id >= 5001 && id <= 5010) {
+        static const char* wares[] = {"pan",      "pot", "oven",  "grill",   "steamer",
+                                      "cauldron", "wok", "fryer", "blender", "icecream"};
+        int k = id - 5001;
+        Rgba col = hueColor(k * 3 + 2, 0.35f, 0.75f);
+        (void)wares;
+        switch (k) {
+        case 0:
+            c.circle(cx - s * 0.05f, cy, s * 0.3f, outlined(Rgba::hex(0x455a64), 2));
+            c.line(cx + s * 0.2f, cy, cx + s * 0.45f, cy - s * 0.1f, s * 0.08f,
+                   Paint::solid(Rgba::hex(0x6d4c41)));
+            break;
+        case 1:
+            icon(c, "pot", cx, cy, s * 0.85f);
+            break;
+        case 2:
+            c.roundRect(cx - s * 0.35f, cy - s * 0.32f, s * 0.7f, s * 0.64f, 6,
+                        outlined(Rgba::hex(0xcfd8dc), 2));
+            c.roundRect(cx - s * 0.25f, cy - s * 0.12f, s * 0.5f, s * 0.35f, 4,
+                        Paint::solid(Rgba::hex(0xff8a65)));
+            break;
+        case 3:
+            c.roundRect(cx - s * 0.36f, cy - s * 0.1f, s * 0.72f, s * 0.3f, 5,
+                        outlined(Rgba::hex(0x37474f), 2));
+            for (int i = -2; i <= 2; ++i)
+                c.line(cx + float(i) * s * 0.13f, cy - s * 0.3f, cx + float(i) * s * 0.13f, cy - s * 0.1f, 3,
+                       Paint::solid(Rgba::hex(0xff7043)));
+            break;
+        case 4:
+            for (int i = 0; i < 3; ++i)
+                c.roundRect(cx - s * 0.32f, cy - s * 0.3f + float(i) * s * 0.2f, s * 0.64f, s * 0.18f, 6,
+                            outlined(Rgba::hex(0xd7a86e), 2));
+            break;
+        case 5:
+            c.ellipse(cx, cy + s * 0.05f, s * 0.36f, s * 0.28f, outlined(Rgba::hex(0x424242), 2));
+            c.ellipse(cx, cy - s * 0.15f, s * 0.3f, s * 0.08f, Paint::solid(Rgba::hex(0x9ccc65)));
+            break;
+        case 6:
+            c.sector(cx, cy - s * 0.1f, s * 0.36f, 1.7f, 4.58f, outlined(Rgba::hex(0x546e7a), 2));
+            c.line(cx - s * 0.36f, cy - s * 0.1f, cx - s * 0.48f, cy - s * 0.2f, s * 0.06f,
+                   Paint::solid(Rgba::hex(0x6d4c41)));
+            break;
+        case 7:
+            c.roundRect(cx - s * 0.32f, cy - s * 0.2f, s * 0.64f, s * 0.45f, 6,
+                        outlined(Rgba::hex(0xb0bec5), 2));
+            c.roundRect(cx - s * 0.22f, cy - s * 0.3f, s * 0.44f, s * 0.15f, 3,
+                        Paint::solid(Rgba::hex(0xffd54f)));
+            break;
+        case 8:
+            c.polygon({cx - s * 0.2f, cy - s * 0.35f, cx + s * 0.2f, cy - s * 0.35f, cx + s * 0.15f,
+                       cy + s * 0.15f, cx - s * 0.15f, cy + s * 0.15f},
+                      outlined(Rgba::hex(0xb3e5fc), 2));
+            c.roundRect(cx - s * 0.22f, cy + s * 0.15f, s * 0.44f, s * 0.2f, 4,
+                        Paint::solid(Rgba::hex(0x607d8b)));
+            break;
+        default:
+            c.roundRect(cx - s * 0.28f, cy - s * 0.35f, s * 0.56f, s * 0.7f, 8,
+                        outlined(Rgba::hex(0xf8bbd0), 2));
+            c.circle(cx, cy - s * 0.05f, s * 0.12f, Paint::solid(Rgba::hex(0xffffff)));
+            break;
+        }
+        (void)col;
+        return;
+    }
+    if (id >= 2001 && id <= 2017) { // drinks: cups and bottles
+        int k = id - 2001;
+        Rgba col = hueColor(k * 2 + 9, 0.65f, 0.92f);
+        if (k % 2 == 0) {
+            c.polygon({cx - s * 0.25f, cy - s * 0.3f, cx + s * 0.25f, cy - s * 0.3f, cx + s * 0.18f,
+                       cy + s * 0.4f, cx - s * 0.18f, cy + s * 0.4f},
+                      outlined(Rgba{0.9f, 0.97f, 1, 0.9f}, 2));
+            c.polygon({cx - s * 0.22f, cy - s * 0.15f, cx + s * 0.22f, cy - s * 0.15f, cx + s * 0.17f,
+                       cy + s * 0.37f, cx - s * 0.17f, cy + s * 0.37f},
+                      Paint::gradient(col));
+            c.line(cx + s * 0.08f, cy - s * 0.3f, cx + s * 0.18f, cy - s * 0.48f, 3,
+                   Paint::solid(Rgba::hex(0xe53935)));
+        } else {
+            c.roundRect(cx - s * 0.17f, cy - s * 0.15f, s * 0.34f, s * 0.58f, s * 0.1f, outlined(col, 2));
+            c.roundRect(cx - s * 0.07f, cy - s * 0.42f, s * 0.14f, s * 0.3f, 3,
+                        outlined(col.darker(0.2f), 2));
+            c.roundRect(cx - s * 0.17f, cy + s * 0.02f, s * 0.34f, s * 0.15f, 2, Paint::solid(kWhite));
+        }
+        label(c, std::to_string(k + 1), cx - s * 0.2f, cy + s * 0.05f, s * 0.4f, s * 0.3f, int(s * 0.2f),
+              kWhite, kInk);
+        return;
+    }
+    if (id >= 2501 && id <= 2511) { // snacks: cookies, cakes, fruit
+        int k = id - 2501;
+        Rgba col = hueColor(k * 4 + 5, 0.5f, 0.9f);
+        if (k % 3 == 0)
+            c.circle(cx, cy, s * 0.33f, outlined(Rgba::hex(0xd7a86e), 2));
+        else if (k % 3 == 1)
+            c.roundRect(cx - s * 0.32f, cy - s * 0.22f, s * 0.64f, s * 0.44f, s * 0.12f, outlined(col, 2));
+        else
+            c.polygon({cx, cy - s * 0.35f, cx + s * 0.35f, cy + s * 0.3f, cx - s * 0.35f, cy + s * 0.3f},
+                      outlined(col, 2));
+        for (int i = 0; i < 3; ++i)
+            c.circle(cx + float(i - 1) * s * 0.13f, cy - s * 0.04f + float(i % 2) * s * 0.1f, s * 0.04f,
+                     Paint::solid(Rgba::hex(0x5d4037)));
+        label(c, std::to_string(k + 1), cx - s * 0.2f, cy + s * 0.12f, s * 0.4f, s * 0.25f, int(s * 0.18f),
+              kWhite, kInk);
+        return;
+    }
+    if (id >= 3100 && id < 3200) { // telephone by level
+        icon(c, "phone", cx, cy, s * 0.8f);
+        int lv = id - 3100;
+        if (lv > 0)
+            label(c, std::to_string(lv), w * 0.6f, h * 0.6f, w * 0.38f, h * 0.38f, int(s * 0.28f), kWhite,
+                  kInk);
+        return;
+    }
+    if (id >= 3200 && id < 3300) { // lucky cat by level
+        int lv = id - 3200;
+        Rgba col = lv == 0 ? Rgba::hex(0xbdbdbd) : Rgba::hex(0xfffaf0);
+        c.roundRect(cx - s * 0.3f, cy - s * 0.05f, s * 0.6f, s * 0.45f, s * 0.2f, outlined(col, 2, 0.05f));
+        c.circle(cx, cy - s * 0.15f, s * 0.25f, outlined(col, 2, 0.05f));
+        c.polygon(
+            {cx - s * 0.24f, cy - s * 0.25f, cx - s * 0.2f, cy - s * 0.45f, cx - s * 0.06f, cy - s * 0.36f},
+            outlined(col, 2));
+        c.polygon(
+            {cx + s * 0.24f, cy - s * 0.25f, cx + s * 0.2f, cy - s * 0.45f, cx + s * 0.06f, cy - s * 0.36f},
+            outlined(col, 2));
+        c.circle(cx - s * 0.09f, cy - s * 0.17f, s * 0.03f, Paint::solid(kInk));
+        c.circle(cx + s * 0.09f, cy - s * 0.17f, s * 0.03f, Paint::solid(kInk));
+        c.roundRect(cx + s * 0.2f, cy - s * 0.45f, s * 0.12f, s * 0.3f, s * 0.06f, outlined(col, 2));
+        icon(c, "coin", cx, cy + s * 0.2f, s * 0.3f);
+        if (lv > 0)
+            label(c, std::to_string(lv), w * 0.62f, h * 0.62f, w * 0.36f, h * 0.36f, int(s * 0.26f), kWhite,
+                  kInk);
+        return;
+    }
+    label(c, std::to_string(id), 0, 0, w, h, int(s * 0.3f), kInk, Rgba{0, 0, 0, 0});
+}
+
+void Painter::tile(Canvas& c, int n) const {
+    float w = float(c.width()), h = float(c.height());
+    // Green landscape; each tile a slightly different field so the scroll reads as progress.
+    Rgba grass = Rgba::hex(0x8fd16a).mix(Rgba::hex(0x5fb35a), float(n % 4) * 0.2f);
+    c.fillShape(
+        0, 0, w, h, [](float, float) { return -1.0f; }, Paint{grass.lighter(0.1f), grass.darker(0.05f)}, 0,
+        h);
+    // Meadow patches, trees and flowers at fixed, number-seeded places.
+    uint32_t seed = uint32_t(n) * 2654435761u;
+    auto rnd = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1 << 24);
+    };
+    for (int i = 0; i < 8; ++i)
+        c.ellipse(rnd() * w, rnd() * h, 60 + rnd() * 80, 30 + rnd() * 40,
+                  Paint::solid(grass.lighter(0.12f).withAlpha(0.6f)));
+    // A winding sandy path through the middle, continuing across tiles (same x at both edges).
+    std::vector<float> left, right;
+    for (int i = 0; i <= 40; ++i) {
+        float y = h * float(i) / 40.0f;
+        float x = w / 2 + std::sin((y / h + float(n)) * 3.14159f * 2) * w * 0.25f;
+        left.push_back(x - 34);
+        left.push_back(y);
+        right.push_back(x + 34);
+        right.push_back(y);
+    }
+    std::vector<float> poly = left;
+    for (int i = int(right.size()) / 2 - 1; i >= 0; --i) {
+        poly.push_back(right[size_t(2 * i)]);
+        poly.push_back(right[size_t(2 * i + 1)]);
+    }
+    c.polygon(poly, Paint::solid(Rgba::hex(0xf3d9a4)).line(Rgba::hex(0xd1ad6c), 4));
+    for (int i = 0; i < 10; ++i) {
+        float x = rnd() * w, y = rnd() * h;
+        float px = w / 2 + std::sin((y / h + float(n)) * 3.14159f * 2) * w * 0.25f;
+        if (std::fabs(x - px) < 90) x = px + (x < px ? -120.0f : 120.0f);
+        c.ellipse(x, y + 22, 26, 8, Paint::solid(Rgba{0, 0, 0, 0.12f}));
+        c.roundRect(x - 5, y, 10, 26, 3, Paint::solid(Rgba::hex(0x8d6e63)));
+        c.circle(x, y - 8, 24, outlined(Rgba::hex(0x43a047), 2.5f));
+    }
+    for (int i = 0; i < 16; ++i) c.circle(rnd() * w, rnd() * h, 4, Paint::solid(hueColor(i + n, 0.5f, 1.0f)));
+}
+
+Canvas Painter::paint(const ImageSpec& spec) const {
+    Canvas c(spec.width, spec.height);
+    const float w = float(spec.width), h = float(spec.height), s = std::min(w, h);
+    const std::string& k = spec.kind;
+    std::string theme = spec.param("theme");
+    Rgba fam = familyColor(spec.sheet, theme);
+    if (spec.params.count("color")) fam = Rgba::hex(parseHex(spec.param("color"), 0xf08a3c));
+    float lw = std::max(2.0f, s * 0.04f);
+    int a0 = spec.args.empty() ? 0 : spec.args[0];
+    int a1 = spec.args.size() > 1 ? spec.args[1] : 0;
+
+    if (k == "food")
+        food(c, a0);
+    else if (k == "dish")
+        dish(c, a0, a1);
+    else if (k == "guest")
+        guest(c, a0, a1);
+    else if (k == "item" || k == "ware") {
+        int id = a0 + spec.intParam("base", 0);
+        item(c, id, spec.intParam("button") != 0);
+    } else if (k == "tile")
+        tile(c, a0);
+    else if (k == "icon")
+        icon(c, spec.param("icon"), w / 2, h / 2, s);
+    else if (k == "text") {
+        std::string words = textFor(spec);
+        std::string style = spec.param("style", "button");
+        Rgba fill = kWhite, outline = fam.darker(0.55f);
+        int size = int(h * 0.62f);
+        if (style == "title")
+            size = int(h * 0.7f);
+        else if (style == "caption") {
+            fill = Rgba::hex(0x5a3a22);
+            outline = Rgba{1, 1, 1, 0.9f};
+            size = int(h * 0.42f);
+        } else if (style == "label") {
+            fill = fam.darker(0.45f);
+            outline = Rgba{1, 1, 1, 0.85f};
+        } else if (style == "stamp") {
+            c.roundRect(2, 2, w - 4, h - 4, h * 0.3f,
+                        Paint::solid(Rgba::hex(0xffffff).withAlpha(0.85f)).line(Rgba::hex(0xe53935), 3));
+            fill = Rgba::hex(0xe53935);
+            outline = Rgba{0, 0, 0, 0};
+            size = int(h * 0.5f);
+        }
+        label(c, words, 4, 2, w - 8, h - 4, size, fill, outline);
+    } else if (k == "panel") {
+        c.roundRect(6, 10, w - 12, h - 12, 34, Paint::solid(Rgba{0, 0, 0, 0.18f}));
+        c.roundRect(4, 4, w - 8, h - 12, 32, Paint::gradient(fam, 0.12f).line(fam.darker(0.5f), 5));
+        c.roundRect(22, 90, w - 44, h - 126, 22,
+                    Paint::gradient(Rgba::hex(0xfff6e5), 0.04f).line(fam.darker(0.25f), 3));
+        c.roundRect(40, 18, w - 80, 14, 7, Paint::solid(Rgba{1, 1, 1, 0.35f}));
+    } else if (k == "button" || k == "pill" || k == "mapbtn") {
+        if (k == "mapbtn") {
+            c.circle(w / 2, h / 2 + 3, s * 0.46f, Paint::solid(Rgba{0, 0, 0, 0.2f}));
+            c.circle(w / 2, h / 2, s * 0.46f, outlined(fam, lw));
+            c.ellipse(w / 2, h * 0.3f, s * 0.3f, s * 0.12f, Paint::solid(Rgba{1, 1, 1, 0.35f}));
+            icon(c, spec.param("icon"), w / 2, h / 2, s * 0.62f);
+        } else {
+            Rgba col = k == "pill" ? Rgba::hex(0x6d4c41).withAlpha(0.85f)
+                                   : (spec.params.count("color") ? fam : Rgba::hex(0xffb238));
+            c.roundRect(2, 5, w - 4, h - 6, h * 0.45f, Paint::solid(Rgba{0, 0, 0, 0.22f}));
+            c.roundRect(2, 2, w - 4, h - 7, h * 0.45f, Paint::gradient(col, 0.2f).line(col.darker(0.5f), lw));
+            c.roundRect(h * 0.35f, 7, w - h * 0.7f, h * 0.2f, h * 0.1f, Paint::solid(Rgba{1, 1, 1, 0.35f}));
+            if (spec.params.count("icon")) icon(c, spec.param("icon"), w / 2, h / 2, s * 0.7f);
+        }
+    } else if (k == "tab") {
+        bool on = spec.intParam("on") != 0;
+        Rgba col = on ? fam : Rgba::hex(0xcfc3b0);
+        c.roundRect(2, 2, w - 4, h - 2, h * 0.35f, Paint::gradient(col, 0.15f).line(col.darker(0.45f), lw));
+    } else if (k == "cell") {
+        Rgba col = spec.intParam("lock") ? Rgba::hex(0xd9d2c5) : Rgba::hex(0xfffaf0);
+        c.roundRect(3, 5, w - 6, h - 6, std::min(24.0f, s * 0.18f), Paint::solid(Rgba{0, 0, 0, 0.12f}));
+        c.roundRect(2, 2, w - 4, h - 6, std::min(24.0f, s * 0.18f),
+                    Paint::gradient(col, 0.04f)
+                        .line(spec.intParam("select") ? Rgba::hex(0xffb300) : fam.darker(0.2f),
+                              spec.intParam("select") ? 5.0f : 3.0f));
+        if (spec.intParam("lock")) icon(c, "lock", w / 2, h / 2, s * 0.4f);
+    } else if (k == "backdrop") {
+        if (theme == "kitchen") {
+            // Warm kitchen wall with tiles and a window.
+            c.fillShape(
+                0, 0, w, h, [](float, float) { return -1.0f; },
+                Paint{Rgba::hex(0xffe3b8), Rgba::hex(0xf2c48d)}, 0, h);
+            for (float y = 40; y < h; y += 60) c.line(0, y, w, y, 2, Paint::solid(Rgba::hex(0xe8b980)));
+            for (float x = 30; x < w; x += 60) c.line(x, 0, x, h, 2, Paint::solid(Rgba::hex(0xedc08c)));
+            c.roundRect(w * 0.3f, h * 0.12f, w * 0.4f, h * 0.28f, 16,
+                        Paint{Rgba::hex(0xbfe6ff), Rgba::hex(0x8fd0f5)}.line(Rgba::hex(0x8d6e63), 10));
+            c.line(w * 0.5f, h * 0.12f, w * 0.5f, h * 0.4f, 8, Paint::solid(Rgba::hex(0x8d6e63)));
+            c.roundRect(0, h - 60, w, 60, 0, Paint::solid(Rgba::hex(0xc98a4b)));
+        } else {
+            Rgba top = theme == "capsule" ? Rgba::hex(0xd9c2f0) : Rgba::hex(0x9ee0ff);
+            Rgba bottom = theme == "capsule" ? Rgba::hex(0xa57fd6) : Rgba::hex(0x8fd16a);
+            c.fillShape(
+                0, 0, w, h, [](float, float) { return -1.0f; }, Paint{top, top.mix(bottom, 0.4f)}, 0, h);
+            if (theme == "title") {
+                c.ellipse(w * 0.5f, h * 0.92f, w * 0.9f, h * 0.22f, Paint::gradient(Rgba::hex(0x7cc85a)));
+                c.roundRect(w * 0.22f, h * 0.48f, w * 0.56f, h * 0.3f, 20,
+                            Paint::gradient(Rgba::hex(0xfff3e0)).line(Rgba::hex(0x8d6e63), 6));
+                c.polygon({w * 0.16f, h * 0.49f, w * 0.5f, h * 0.36f, w * 0.84f, h * 0.49f},
+                          Paint::gradient(Rgba::hex(0xe8505b)).line(Rgba::hex(0x8b2c2c), 6));
+                for (int i = 0; i < 6; ++i)
+                    c.roundRect(w * 0.22f + float(i) * w * 0.0933f, h * 0.49f, w * 0.0933f, h * 0.035f, 6,
+                                Paint::solid(i % 2 ? kWhite : Rgba::hex(0xe8505b)));
+                c.roundRect(w * 0.44f, h * 0.64f, w * 0.12f, h * 0.14f, 8,
+                            Paint::gradient(Rgba::hex(0xa1662f)));
+                c.roundRect(w * 0.27f, h * 0.56f, w * 0.12f, h * 0.07f, 8,
+                            Paint::solid(Rgba::hex(0xbfe6ff)).line(Rgba::hex(0x8d6e63), 4));
+                c.roundRect(w * 0.61f, h * 0.56f, w * 0.12f, h * 0.07f, 8,
+                            Paint::solid(Rgba::hex(0xbfe6ff)).line(Rgba::hex(0x8d6e63), 4));
+                c.circle(w * 0.85f, h * 0.1f, 60, Paint::solid(Rgba::hex(0xfff176)));
+            } else {
+                for (int i = 0; i < 14; ++i)
+                    c.circle(w * float((i * 37) % 100) / 100.0f, h * float((i * 53) % 100) / 100.0f,
+                             18 + float(i % 4) * 8, Paint::solid(Rgba{1, 1, 1, 0.18f}));
+            }
+        }
+    } else if (k == "floor") {
+        c.fillShape(
+            0, 0, w, h, [](float, float) { return -1.0f; }, Paint{Rgba::hex(0xb07a4a), Rgba::hex(0x8d5a33)},
+            0, h);
+        for (float x = 0; x < w; x += 80) c.line(x, 0, x + 20, h, 2, Paint::solid(Rgba::hex(0x7a4a28)));
+    } else if (k == "counter") {
+        bool top = spec.intParam("top") != 0;
+        c.roundRect(0, 0, w, h, top ? 8.0f : 12.0f,
+                    Paint{Rgba::hex(0xe8b27a), Rgba::hex(0xb87a45)}.line(Rgba::hex(0x7a4a28), 4));
+        if (!top) {
+            c.roundRect(0, 0, w, h * 0.18f, 6, Paint::solid(Rgba::hex(0xf6d2a2)));
+            for (float x = 60; x < w; x += 130)
+                c.roundRect(x, h * 0.3f, 90, h * 0.55f, 8,
+                            Paint::solid(Rgba::hex(0xa66c3c)).line(Rgba::hex(0x7a4a28), 2));
+        }
+    } else if (k == "shelf") {
+        c.roundRect(2, 2, w - 4, h - 4, std::min(12.0f, h * 0.25f),
+                    Paint::gradient(Rgba::hex(0xcfd8dc), 0.12f).line(Rgba::hex(0x78909c), 3));
+        if (!spec.intParam("trim"))
+            c.roundRect(10, h * 0.2f, w - 20, h * 0.6f, 8, Paint::solid(Rgba::hex(0xeceff1)));
+    } else if (k == "levelbtn") {
+        bool locked = spec.intParam("locked") != 0;
+        Rgba col =
+            locked ? Rgba::hex(0xb0b0b0) : (theme == "halloween" ? Rgba::hex(0xff8f00) : Rgba::hex(0xffb238));
+        c.ellipse(w / 2, h * 0.86f, w * 0.36f, h * 0.1f, Paint::solid(Rgba{0, 0, 0, 0.2f}));
+        c.circle(w / 2, h * 0.46f, s * 0.4f, outlined(col, lw));
+        c.ellipse(w / 2, h * 0.3f, s * 0.24f, s * 0.09f, Paint::solid(Rgba{1, 1, 1, 0.4f}));
+        if (locked)
+            icon(c, "lock", w / 2, h * 0.46f, s * 0.45f);
+        else
+            for (int i = 0; i < 3; ++i)
+                icon(c, i < a0 ? "star" : "star_off", w / 2 + float(i - 1) * s * 0.27f,
+                     h * 0.86f - (i == 1 ? s * 0.05f : 0), s * 0.3f);
+    } else if (k == "glow" || k == "halo") {
+        Rgba col = k == "halo" ? Rgba::hex(0xfff59d) : fam;
+        c.fillShape(
+            0, 0, w, h,
+            [=](float px, float py) {
+                float nx = (px - w / 2) / (w / 2), ny = (py - h / 2) / (h / 2);
+                return std::sqrt(nx * nx + ny * ny) - 1.0f;
+            },
+            Paint::solid(col.withAlpha(0.0f)), 0, h);
+        for (int i = 10; i >= 1; --i)
+            c.ellipse(w / 2, h / 2, w / 2 * float(i) / 10, h / 2 * float(i) / 10,
+                      Paint::solid(col.withAlpha(0.09f)));
+        if (k == "halo")
+            for (int i = 0; i < 12; ++i)
+                c.sector(w / 2, h / 2, s * 0.5f, float(i) * 0.5236f, float(i) * 0.5236f + 0.2f,
+                         Paint::solid(Rgba{1, 1, 1, 0.3f}));
+    } else if (k == "marker") {
+        c.circle(w / 2, h * 0.4f, s * 0.38f, outlined(Rgba::hex(0xffffff), lw));
+        c.polygon({w * 0.35f, h * 0.62f, w * 0.65f, h * 0.62f, w / 2, h * 0.95f},
+                  Paint::solid(Rgba::hex(0xffffff)).line(fam.darker(0.4f), 2));
+        std::string ic = a0 == 101   ? "coin"
+                         : a0 == 102 ? "cash"
+                         : a0 == 103 ? "power"
+                         : a0 == 104 ? "power_plus"
+                         : a0 == 105 ? "star"
+                         : a0 == 106 ? "trophy"
+                         : a0 == 201 ? "wheel"
+                         : a0 == 202 ? "carrot"
+                         : a0 == 203 ? "book"
+                         : a0 == 204 ? "capsule"
+                                     : "machine";
+        icon(c, ic, w / 2, h * 0.4f, s * 0.55f);
+    } else if (k == "cloud") {
+        Paint p = Paint::solid(Rgba{1, 1, 1, 0.96f});
+        float seedOff = float(a0 % 4) * 0.05f;
+        c.ellipse(w * 0.5f, h * 0.62f, w * 0.45f, h * 0.3f, p);
+        c.circle(w * (0.32f + seedOff), h * 0.45f, h * 0.3f, p);
+        c.circle(w * (0.58f - seedOff), h * 0.38f, h * 0.36f, p);
+        c.ellipse(w * 0.5f, h * 0.8f, w * 0.4f, h * 0.1f, Paint::solid(Rgba::hex(0xdce9f5, 0.9f)));
+    } else if (k == "ribbon") {
+        Rgba col = spec.params.count("color") ? fam : Rgba::hex(0xe8505b);
+        c.polygon(
+            {0, h * 0.25f, w * 0.12f, h * 0.25f, w * 0.12f, h * 0.95f, 0, h * 0.95f, w * 0.05f, h * 0.6f},
+            Paint::solid(col.darker(0.3f)));
+        c.polygon(
+            {w, h * 0.25f, w * 0.88f, h * 0.25f, w * 0.88f, h * 0.95f, w, h * 0.95f, w * 0.95f, h * 0.6f},
+            Paint::solid(col.darker(0.3f)));
+        c.roundRect(w * 0.06f, 2, w * 0.88f, h * 0.8f, h * 0.2f, outlined(col, lw));
+    } else if (k == "tag") {
+        c.roundRect(2, 2, w - 4, h - 4, h * 0.45f, outlined(Rgba::hex(0xff3d3d), 2));
+        label(c, spec.param("label", "NEW"), 4, 2, w - 8, h - 4, int(h * 0.6f), kWhite, Rgba::hex(0x8b1a1a));
+    } else if (k == "smoke") {
+        for (int i = 0; i < 5; ++i)
+            c.circle(w * (0.3f + 0.1f * float(i % 3)), h * (0.35f + 0.12f * float(i / 2)),
+                     s * (0.22f - 0.02f * float(i)), Paint::solid(Rgba{0.92f, 0.92f, 0.95f, 0.8f}));
+    } else if (k == "fill") {
+        c.roundRect(0, 0, w, h, 10, Paint::gradient(fam, 0.12f));
+    } else if (k == "clear") {
+        c.roundRect(0, 0, w, h, 0,
+                    Paint::solid(Rgba{0, 0, 0, 0.004f})); // touch area: invisible but not empty
+    } else if (k == "shade") {
+        c.roundRect(0, 0, w, h, std::min(24.0f, s * 0.18f), Paint::solid(Rgba{0, 0, 0, 0.45f}));
+    } else if (k == "slot") {
+        c.circle(w / 2, h / 2, s * 0.46f, Paint::solid(Rgba{1, 1, 1, 0.55f}).line(Rgba::hex(0xb0bec5), 3));
+    } else if (k == "speech") {
+        bool urgent = spec.intParam("urgent") != 0, guide = spec.intParam("guide") != 0;
+        Rgba col = urgent  ? Rgba::hex(0xffcdd2)
+                   : guide ? Rgba::hex(0x37474f).withAlpha(0.88f)
+                           : Rgba::hex(0xffffff);
+        Paint p = Paint::solid(col).line(urgent ? Rgba::hex(0xe53935) : Rgba::hex(0x90a4ae), 3);
+        c.roundRect(2, 2, w - 4, h * 0.82f, s * 0.2f, p);
+        if (!guide) c.polygon({w * 0.42f, h * 0.8f, w * 0.58f, h * 0.8f, w / 2, h - 2}, Paint::solid(col));
+    } else if (k == "bar") {
+        if (spec.intParam("fill"))
+            c.roundRect(3, 3, w - 6, h - 6, (h - 6) / 2, Paint::gradient(Rgba::hex(0x66d96a), 0.2f));
+        else
+            c.roundRect(0, 0, w, h, h / 2,
+                        Paint::solid(Rgba::hex(0x5d4037).withAlpha(0.75f)).line(Rgba::hex(0x3e2723), 2));
+        if (spec.intParam("marks"))
+            for (float f : {0.33f, 0.66f, 0.99f})
+                c.line(w * f - 2, 4, w * f - 2, h - 4, 2, Paint::solid(kWhite));
+    } else if (k == "medal" || k == "badge") {
+        bool grey = spec.intParam("grey") != 0;
+        Rgba col = grey ? Rgba::hex(0xbdbdbd) : hueColor(a0 * 3 + 1, 0.55f, 0.95f);
+        if (k == "medal") {
+            c.polygon({w * 0.3f, 0, w * 0.45f, 0, w * 0.55f, h * 0.45f, w * 0.4f, h * 0.45f},
+                      Paint::solid(Rgba::hex(0x42a5f5)));
+            c.polygon({w * 0.7f, 0, w * 0.55f, 0, w * 0.45f, h * 0.45f, w * 0.6f, h * 0.45f},
+                      Paint::solid(Rgba::hex(0xe53935)));
+        }
+        c.circle(w / 2, h * 0.6f, s * 0.36f, outlined(col, lw));
+        icon(c, "star", w / 2, h * 0.6f, s * 0.45f);
+        if (k == "badge")
+            label(c, std::to_string(a0), w * 0.55f, h * 0.5f, w * 0.45f, h * 0.5f, int(s * 0.35f), kWhite,
+                  kInk);
+    } else if (k == "capsule") {
+        if (spec.intParam("ball"))
+            icon(c, "capsule", w / 2, h / 2, s);
+        else {
+            c.roundRect(4, 4, w - 8, h - 8, s * 0.2f,
+                        Paint::solid(hueColor(a0, 0.25f, 1.0f)).line(Rgba::hex(0x9575cd), 3));
+            // A little toy figure per capsule: body colour and ear shape from its number.
+            Rgba col = hueColor(a0 * 13 + 7, 0.6f, 0.92f);
+            c.circle(w / 2, h * 0.42f, s * 0.24f, outlined(col, 3));
+            c.circle(w / 2 - s * 0.2f, h * 0.24f, s * 0.08f, outlined(col, 2));
+            c.circle(w / 2 + s * 0.2f, h * 0.24f, s * 0.08f, outlined(col, 2));
+            c.circle(w / 2 - s * 0.08f, h * 0.4f, s * 0.03f, Paint::solid(kInk));
+            c.circle(w / 2 + s * 0.08f, h * 0.4f, s * 0.03f, Paint::solid(kInk));
+            c.roundRect(w / 2 - s * 0.18f, h * 0.6f, s * 0.36f, s * 0.22f, s * 0.08f,
+                        outlined(col.darker(0.15f), 2));
+            label(c, std::to_string(a0), 0, h * 0.8f, w, h * 0.18f, int(h * 0.12f), kInk,
+                  Rgba{1, 1, 1, 0.8f});
+        }
+    } else if (k == "card") {
+        Rgba col = hueColor(a0 * 3, 0.3f, 1.0f);
+        c.roundRect(4, 4, w - 8, h - 8, 18, Paint::gradient(col, 0.1f).line(col.darker(0.4f), 3));
+        int group = a0 / 100;
+        std::string ic = group == 1 ? "guest" : group == 2 ? "pot" : "trophy";
+        icon(c, ic, w / 2, h * 0.45f, s * 0.6f);
+        label(c, std::to_string(a0), 0, h * 0.74f, w, h * 0.22f, int(h * 0.15f), kInk, Rgba{1, 1, 1, 0.8f});
+    } else if (k == "wheel") {
+        float r = s * 0.47f;
+        for (int i = 0; i < 10; ++i)
+            c.sector(w / 2, h / 2, r, float(i) * 0.6283f, float(i + 1) * 0.6283f,
+                     Paint::solid(i % 2 ? Rgba::hex(0xffe082) : Rgba::hex(0xff8a80)));
+        c.ring(w / 2, h / 2, r, 12, Paint::solid(Rgba::hex(0xe8505b)));
+        for (int i = 0; i < 10; ++i) {
+            float ang = (float(i) + 0.5f) * 0.6283f;
+            c.circle(w / 2 + std::sin(ang) * r * 0.7f, h / 2 - std::cos(ang) * r * 0.7f, s * 0.05f,
+                     Paint::solid(kWhite));
+        }
+        if (a0 >= 2) {
+            // Blurred spin frames: a translucent veil with motion streaks.
+            c.circle(w / 2, h / 2, r - 10, Paint::solid(Rgba{1, 0.9f, 0.8f, 0.45f}));
+            for (int i = 0; i < 6; ++i)
+                c.ring(w / 2, h / 2, r * (0.3f + 0.1f * float(i)) + float(a0), 3,
+                       Paint::solid(Rgba{1, 1, 1, 0.4f}));
+        }
+        c.circle(w / 2, h / 2, s * 0.08f, outlined(Rgba::hex(0xffd54f), 3));
+    } else if (k == "pointer") {
+        float ang = std::sin(float(a0) * 0.8f) * 0.35f;
+        float cx = w / 2, cy = h * 0.3f;
+        std::vector<float> v;
+        auto rot = [&](float x, float y) {
+            v.push_back(cx + x * std::cos(ang) - y * std::sin(ang));
+            v.push_back(cy + x * std::sin(ang) + y * std::cos(ang));
+        };
+        rot(-w * 0.3f, 0), rot(w * 0.3f, 0), rot(0, h * 0.65f);
+        c.polygon(v, outlined(Rgba::hex(0xffd54f), 3));
+        c.circle(cx, cy, w * 0.3f, outlined(Rgba::hex(0xe8505b), 3));
+    } else if (k == "prize") {
+        c.circle(w / 2, h / 2, s * 0.45f, Paint::solid(Rgba{1, 1, 1, 0.7f}).line(fam.darker(0.2f), 2));
+        std::string ic;
+        int count = 1;
+        if (spec.intParam("coins"))
+            ic = "coin", count = 1 + a0 % 4;
+        else if (spec.intParam("power"))
+            ic = "power", count = 1 + a0 % 4;
+        else if (spec.intParam("signin"))
+            ic = a0 <= 2 ? "coin" : a0 <= 5 ? "cash" : a0 == 6 ? "power" : a0 <= 8 ? "power_plus" : "trophy";
+        else
+            ic = a0 <= 2 ? "power" : a0 <= 4 ? "coin" : a0 <= 7 ? "cash" : a0 == 8 ? "power_plus" : "star";
+        for (int i = 0; i < count; ++i)
+            icon(c, ic, w / 2 + float(i - (count - 1) / 2.0f) * s * 0.14f, h / 2 - float(i % 2) * s * 0.06f,
+                 s * 0.55f);
+    } else if (k == "hintpic") {
+        std::string ic = a0 == 1   ? "wheel"
+                         : a0 == 2 ? "cash"
+                         : a0 == 3 ? "power"
+                         : a0 == 4 ? "star"
+                                   : "arrow_up";
+        c.circle(w / 2, h / 2, s * 0.45f, Paint::solid(fam.lighter(0.6f)));
+        icon(c, ic, w / 2, h / 2, s * 0.75f);
+    } else if (k == "dot") {
+        c.circle(w / 2, h / 2, s * 0.42f, outlined(fam, 1.5f));
+    } else if (k == "check") {
+        c.roundRect(3, 3, w - 6, h - 6, s * 0.2f, Paint::solid(kWhite).line(Rgba::hex(0x8d6e63), 3));
+    } else if (k == "disc") {
+        c.circle(w / 2, h / 2, s * 0.46f, Paint::gradient(fam, 0.1f).line(fam.darker(0.4f), 2));
+    } else if (k == "clockhand") {
+        c.ring(w / 2, h / 2, s * 0.46f, 4, Paint::solid(kInk));
+        c.line(w / 2, h / 2, w / 2, h * 0.15f, 4, Paint::solid(kInk));
+    } else if (k == "deco") {
+        // Map decorations: houses, ponds, windmills, fences in turn.
+        switch (a0 % 4) {
+        case 0:
+            c.roundRect(w * 0.2f, h * 0.45f, w * 0.6f, h * 0.45f, 8, outlined(Rgba::hex(0xfff3e0), 3));
+            c.polygon({w * 0.1f, h * 0.48f, w * 0.5f, h * 0.15f, w * 0.9f, h * 0.48f},
+                      outlined(hueColor(a0), 3));
+            c.roundRect(w * 0.43f, h * 0.62f, w * 0.14f, h * 0.28f, 4, Paint::solid(Rgba::hex(0x8d6e63)));
+            break;
+        case 1:
+            c.ellipse(w / 2, h * 0.6f, w * 0.45f, h * 0.3f,
+                      Paint::gradient(Rgba::hex(0x64b5f6)).line(Rgba::hex(0x90caf9), 5));
+            c.ellipse(w * 0.35f, h * 0.55f, w * 0.1f, h * 0.04f, Paint::solid(Rgba{1, 1, 1, 0.6f}));
+            break;
+        case 2:
+            c.polygon({w * 0.4f, h * 0.95f, w * 0.6f, h * 0.95f, w * 0.55f, h * 0.35f, w * 0.45f, h * 0.35f},
+                      outlined(Rgba::hex(0xeeeeee), 3));
+            for (int i = 0; i < 4; ++i)
+                c.sector(w / 2, h * 0.35f, w * 0.38f, float(i) * 1.5708f, float(i) * 1.5708f + 0.45f,
+                         Paint::solid(Rgba::hex(0xe8505b)));
+            break;
+        default:
+            for (int i = 0; i < 5; ++i)
+                c.roundRect(w * (0.1f + 0.17f * float(i)), h * 0.4f, w * 0.08f, h * 0.45f, 4,
+                            outlined(Rgba::hex(0xd7a86e), 2));
+            c.roundRect(w * 0.05f, h * 0.5f, w * 0.9f, h * 0.06f, 2, Paint::solid(Rgba::hex(0xa1662f)));
+            break;
+        }
+    } else if (k == "logo") {
+        c.roundRect(4, 4, w - 8, h - 8, 40, outlined(Rgba::hex(0xffb238), 6));
+        icon(c, "pot", w * 0.22f, h / 2, h * 0.6f);
+        label(c, "Tavok", w * 0.36f, h * 0.2f, w * 0.6f, h * 0.6f, int(h * 0.4f), kWhite,
+              Rgba::hex(0x8b4a00));
+    } else if (k == "mask") {
+        // Dark veil with a soft round hole in the middle: the tutorial centres it on the target.
+        c.fillShape(
+            0, 0, w, h, [=](float px, float py) { return 70.0f - std::hypot(px - w / 2, py - h / 2); },
+            Paint::solid(Rgba{0, 0, 0, 0.6f}), 0, h);
+    } else {
+        c.roundRect(2, 2, w - 4, h - 4, s * 0.2f, outlined(fam, lw));
+    }
+    if (spec.intParam("grey")) c.greyscale();
+    return c;
+}
+
+} // namespace assetgen

@@ -1,0 +1,40 @@
+#pragma once
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/LanguageFile.h"
+#include "tools/assetgen/Manifest.h"
+#include "tools/assetgen/TextRenderer.h"
+
+namespace assetgen {
+
+// Draws one placeholder image from its manifest entry: the kind picks the drawing, the sheet
+// picks the screen family's palette, the numbers pick the variant (ingredient, dish, guest, ...).
+class Painter {
+public:
+    Painter(const LanguageFile& texts, TextRenderer& text) : texts_(texts), text_(text) {}
+    Canvas paint(const ImageSpec& spec) const;
+
+    // The words of a text image in its language (empty when the language file lacks them).
+    std::string textFor(const ImageSpec& spec) const;
+    // Language-file key that holds a text image's words: "tx_" + the name without the language number.
+    static std::string textKey(const ImageSpec& spec);
+
+    // The family colour of a sheet (one palette per screen family).
+    static Rgba familyColor(int sheet, const std::string& theme);
+    // Icons shared by many kinds; (cx, cy) the centre, s the size of the icon's square.
+    void icon(Canvas& c, const std::string& name, float cx, float cy, float s) const;
+    // Text centred in a box, shrunk to fit, with an outline when its colour is not transparent.
+    void label(Canvas& c, const std::string& text, float x, float y, float w, float h, int size, Rgba fill,
+               Rgba outline) const;
+
+private:
+    void food(Canvas& c, int id) const;
+    void dish(Canvas& c, int dishId, int ware) const;
+    void guest(Canvas& c, int type, int frame) const;
+    void item(Canvas& c, int id, bool button) const;
+    void tile(Canvas& c, int n) const;
+    std::string ingredientName(int id) const;
+    const LanguageFile& texts_;
+    TextRenderer& text_;
+};
+
+} // namespace assetgen

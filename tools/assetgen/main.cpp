@@ -1,0 +1,72 @@
+// assetgen: builds Tavok's placeholder asset pack from assets/ (see README.md next to this file).
+#include "tools/assetgen/PackBuilder.h"
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#ifndef TAVOK_PVR_KEY
+#error "TAVOK_PVR_KEY must come from the build configuration"
+#endif
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr, "usage: assetgen --out DIR [--source DIR] [--threads N] [--only TEXT]\n"
+                         "       assetgen --contact-sheets DIR [--source DIR]\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    assetgen::BuildOptions opt;
+    opt.sourceDir = TAVOK_ASSET_SOURCE_DIR;
+    opt.threads = int(std::max(1u, std::min(std::thread::hardware_concurrency(), 4u)));
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--out" && value(v))
+            opt.outDir = v;
+        else if (a == "--contact-sheets" && value(v))
+            opt.contactDir = v;
+        else if (a == "--source" && value(v))
+            opt.sourceDir = v;
+        else if (a == "--only" && value(v))
+            opt.only = v;
+        else if (a == "--threads" && value(v))
+            opt.threads = std::max(1, std::atoi(v.c_str()));
+        else {
+            usage();
+            return 2;
+        }
+    }
+    if (opt.outDir.empty() == opt.contactDir.empty()) {
+        usage();
+        return 2;
+    }
+    const uint32_t key[4] = {TAVOK_PVR_KEY};
+    std::memcpy(opt.key, key, sizeof key);
+    SDL_SetMainReady();
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "assetgen: cannot start SDL_ttf: %s\n", TTF_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    std::string error;
+    bool ok = assetgen::PackBuilder(opt).run(error);
+    IMG_Quit();
+    TTF_Quit();
+    if (!ok) {
+        std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
