@@ -55,6 +55,13 @@ std::tm Clock::localDate() const {
 }
 
 bool Clock::parseLocalTime(const std::string& text, int64_t& epochSeconds) {
+    // Exactly "YYYY-MM-DD HH:MM:SS": sscanf alone would also take spaces and missing separators.
+    static constexpr char kShape[] = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != sizeof(kShape) - 1) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+    }
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) != 6)
         return false;

@@ -28,6 +28,10 @@ TEST_F(ClockTest, ParsesLocalTimesAndRefusesBadOnes) {
         {"2026-12-20", false},
         {"2026-12-20 12:00:00x", false},
         {"", false},
+        {"2026-12-2012:00:00", false},
+        {"2026-1-20 12:00:00", false},
+        {" 2026-12-20 12:00:00", false},
+        {"2026-12-20T12:00:00", false},
         {"garbage", false},
     };
     for (const Case& c : cases) {
