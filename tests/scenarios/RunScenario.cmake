@@ -8,13 +8,18 @@
 #   file PATH exists            PATH relative to WORK
 #   file PATH contains TEXT / file PATH lacks TEXT
 #   file PATH min-bytes N       the file has at least N bytes (screenshots that are not blank)
-#   rerun-identical PATH...     runs the scenario again in WORK/rerun; each PATH must be byte-identical
+#   rerun-identical PATH...     runs the scenario again in the same WORK; each PATH must be byte-identical
+#                               (the first run's copies stay in WORK.first)
 # Usage: cmake -DTAVOK=... -DSCRIPT=... -DWORK=... -DASSETS=... -P RunScenario.cmake
 
 foreach(v TAVOK SCRIPT WORK ASSETS)
     if(NOT DEFINED ${v})
         message(FATAL_ERROR "RunScenario.cmake needs -D${v}=...")
     endif()
+endforeach()
+# the program runs inside WORK, so relative paths are made absolute first
+foreach(v TAVOK SCRIPT WORK ASSETS)
+    get_filename_component(${v} ${${v}} ABSOLUTE)
 endforeach()
 get_filename_component(name ${SCRIPT} NAME_WE)
 get_filename_component(dir ${SCRIPT} DIRECTORY)
@@ -126,18 +131,27 @@ foreach(rule IN LISTS rules)
 endforeach()
 
 if(rerun_files)
-    run_tavok(${WORK}/rerun out2 err2 rc2)
+    # the second run uses the same folders (paths show up in dumps), so keep the first run's files aside
+    set(first ${WORK}.first)
+    file(REMOVE_RECURSE ${first})
+    foreach(path IN LISTS rerun_files)
+        if(EXISTS ${WORK}/${path})
+            get_filename_component(sub ${path} DIRECTORY)
+            file(COPY ${WORK}/${path} DESTINATION ${first}/${sub})
+        endif()
+    endforeach()
+    run_tavok(${WORK} out2 err2 rc2)
     if(NOT rc2 STREQUAL rc)
         string(APPEND failures "  the rerun exited ${rc2}, the first run ${rc}\n")
     endif()
     foreach(path IN LISTS rerun_files)
-        if(NOT EXISTS ${WORK}/${path} OR NOT EXISTS ${WORK}/rerun/${path})
+        if(NOT EXISTS ${first}/${path} OR NOT EXISTS ${WORK}/${path})
             string(APPEND failures "  rerun-identical: ${path} is missing from a run\n")
         else()
-            file(SHA256 ${WORK}/${path} h1)
-            file(SHA256 ${WORK}/rerun/${path} h2)
+            file(SHA256 ${first}/${path} h1)
+            file(SHA256 ${WORK}/${path} h2)
             if(NOT h1 STREQUAL h2)
-                string(APPEND failures "  ${path} differs between two runs of the same script\n")
+                string(APPEND failures "  ${path} differs between two runs of the same script (first run in ${first})\n")
             endif()
         endif()
     endforeach()
