@@ -78,6 +78,7 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
         logAssetError(tex->getName(), std::string("cannot upload texture: ") + SDL_GetError());
         return nullptr;
     }
+    SDL_SetTextureScaleMode(slot, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_UpdateTexture(slot, nullptr, px.data(), w * 4);
     return slot;
 }

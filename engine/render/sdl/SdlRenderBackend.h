@@ -28,6 +28,8 @@ public:
     void setClip(const Rect* worldRect) override;
     void endFrame() override {}
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // Linear filtering for textures uploaded from now on; off (nearest, exact pixels) by default.
+    void setSmoothScaling(bool on) { smooth_ = on; }
 
 private:
     struct Upload;
@@ -41,6 +43,7 @@ private:
     float scale_ = 1;
     int outputHeight_ = 0;
     bool clipEmpty_ = false;
+    bool smooth_ = false;
 };
 
 } // namespace tk

@@ -27,8 +27,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
         logError(std::string("cannot create renderer: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     auto backend = std::make_unique<SdlRenderBackend>(w->sdl_);
+    backend->setSmoothScaling(true); // the window scales art to the display
     w->backend_ = backend.get();
     w->renderer_ = std::make_unique<Renderer>(std::move(backend));
     return w;
@@ -117,7 +117,9 @@ bool SdlWindow::pumpEvents() {
     return !quit_;
 }
 
-void SdlWindow::present() { SDL_RenderPresent(sdl_); }
+void SdlWindow::present() {
+    SDL_RenderPresent(sdl_);
+}
 
 void SdlWindow::render(Scene& scene, Color4B clear, bool doPresent) {
     int ow = 0, oh = 0;
