@@ -13,12 +13,13 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
-    // Absolute paths are returned as they are; otherwise the first search path holding the file; empty if none.
+    // Absolute paths are returned as they are; otherwise the first search path holding the file; empty if
+    // none.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& name) const;
     std::optional<std::string> getStringFromFile(const std::string& name) const;
-    void setWritablePath(const std::string& dir); // created when missing
+    void setWritablePath(const std::string& dir);             // created when missing
     std::string getWritablePath() const { return writable_; } // ends with '/'
     // Writes through a temporary file and a rename, so a crash never leaves half a file.
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;

@@ -16,7 +16,8 @@ public:
     // uniform in [0, n) for n > 0
     int32_t nextBelow(int32_t n);
     template <class T> void shuffle(std::vector<T>& v) {
-        for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[static_cast<size_t>(nextBelow(int32_t(i)))]);
+        for (size_t i = v.size(); i > 1; --i)
+            std::swap(v[i - 1], v[static_cast<size_t>(nextBelow(int32_t(i)))]);
     }
 
 private:
