@@ -11,9 +11,9 @@ public:
                                       const Vec2& offset, const Size& originalSize, const std::string& name);
     static RefPtr<SpriteFrame> createWithTexture(RefPtr<Texture2D> tex, const std::string& name);
     Texture2D* getTexture() const { return texture_; }
-    const Rect& getRect() const { return rect_; }         // in the texture, unrotated size
+    const Rect& getRect() const { return rect_; } // in the texture, unrotated size
     bool isRotated() const { return rotated_; }
-    const Vec2& getOffset() const { return offset_; }      // of the trimmed centre from the original centre
+    const Vec2& getOffset() const { return offset_; } // of the trimmed centre from the original centre
     const Size& getOriginalSize() const { return original_; }
     const std::string& getName() const { return name_; }
 
