@@ -56,9 +56,8 @@ public:
     // Gives up ownership without releasing; the caller now holds the reference.
     T* detach() { return std::exchange(p_, nullptr); }
 
+    // Comparisons with raw pointers and nullptr go through the lvalue conversion to T*.
     template <class U> bool operator==(const RefPtr<U>& o) const { return p_ == o.get(); }
-    bool operator==(const T* o) const { return p_ == o; }
-    bool operator==(std::nullptr_t) const { return p_ == nullptr; }
 
 private:
     T* p_ = nullptr;
