@@ -15,6 +15,5 @@ fi
 out=build/release/first-minute
 mkdir -p "$out"
 echo "no display: playing the first minute headless; screenshots go to $out"
-( cd "$out" && "../tavok" --headless --assets "../assets" --save-dir "save" --script "../../../scripts/first-minute.script" "$@" )
-echo "screenshots:"
-ls -1 "$out"/*.png 2>/dev/null | sed 's/^/  /'
+# Without --script the headless program plays its built-in first minute and prints each screenshot's path.
+( cd "$out" && "../tavok" --headless --assets "../assets" --save-dir "save" "$@" )
