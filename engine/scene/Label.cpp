@@ -1,4 +1,5 @@
 #include "engine/scene/Label.h"
+#include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/font/FontCache.h"
 #include <algorithm>
@@ -88,24 +89,33 @@ void Label::layout() {
         layoutBMFont();
 }
 
+float labelRasterScale(float designUnitsPerPixel) {
+    if (!(designUnitsPerPixel > 0)) return 1;
+    return std::clamp(1.0f / designUnitsPerPixel, 1.0f, 4.0f);
+}
+
 void Label::layoutTTF() {
-    TtfFont* font = FontCache::getInstance().ttf(fontPath_, static_cast<int>(std::lround(fontSize_)));
+    // rasterise at the frame's pixel density so text stays sharp on large frames
+    float scale = labelRasterScale(Director::getInstance()->getContentScaleFactor());
+    TtfFont* font = FontCache::getInstance().ttf(fontPath_, static_cast<int>(std::lround(fontSize_ * scale)));
+    rasterScale_ = scale;
     if (!font) {
         setContentSize(dimensions_);
         return;
     }
-    auto lines = wrapText(decodeUtf8(text_), dimensions_.width,
+    auto lines = wrapText(decodeUtf8(text_), dimensions_.width * scale,
                           [font](std::u32string_view run) { return font->measure(run); });
     float widest = 0;
     for (auto& l : lines) widest = std::max(widest, font->measure(l));
-    int width = dimensions_.width > 0 ? static_cast<int>(std::ceil(dimensions_.width))
+    int width = dimensions_.width > 0 ? static_cast<int>(std::ceil(dimensions_.width * scale))
                                       : static_cast<int>(std::ceil(widest));
     lineCount_ = lines.size();
     auto bmp = font->render(lines, align_, width);
     if (bmp.width > 0 && bmp.height > 0)
         texture_ = Texture2D::createWithPixels(std::move(bmp.rgba), bmp.width, bmp.height, true, fontName_);
-    float height = dimensions_.height > 0 ? dimensions_.height : static_cast<float>(bmp.height);
-    setContentSize(Size(dimensions_.width > 0 ? dimensions_.width : static_cast<float>(width), height));
+    float height = dimensions_.height > 0 ? dimensions_.height : static_cast<float>(bmp.height) / scale;
+    setContentSize(
+        Size(dimensions_.width > 0 ? dimensions_.width : static_cast<float>(width) / scale, height));
 }
 
 void Label::loadPages() {
@@ -193,9 +203,11 @@ void Label::draw(Renderer& renderer, const AffineTransform& world) {
     if (kind_ == Kind::TTF) {
         if (!texture_) return;
         float tw = float(texture_->getPixelsWide()), th = float(texture_->getPixelsHigh());
+        float w = tw / rasterScale_, h = th / rasterScale_;
         // a set height shorter than the text crops its bottom lines
-        float shown = std::min(th, size_.height);
-        emitQuad(renderer, world, texture_, Rect(0, size_.height - shown, tw, shown), Rect(0, 0, tw, shown));
+        float shown = std::min(h, size_.height);
+        emitQuad(renderer, world, texture_, Rect(0, size_.height - shown, w, shown),
+                 Rect(0, 0, tw, shown * rasterScale_));
         return;
     }
     for (auto& g : glyphs_) {

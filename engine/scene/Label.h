@@ -12,7 +12,12 @@ namespace tk {
 // fallback) rasterised into one texture, or an AngelCode bitmap font drawn one quad per glyph from its
 // page images. The content size is the laid-out text: the widest line (or the wrap width when one is
 // set) by the number of lines (or the set height). Text is drawn white tinted by the node's colour.
+// TrueType text is rasterised at the frame's pixel density (set when the text is laid out), so its
+// size in design units may differ by a fraction of a unit between frame sizes.
 // A missing or damaged font is logged once as an asset error and the label draws nothing.
+// Texels per design unit for TrueType text: the frame's pixel density, from 1 to 4.
+float labelRasterScale(float designUnitsPerPixel);
+
 class Label : public Node {
 public:
     static RefPtr<Label> create(); // system font, 24 px, empty
@@ -74,7 +79,8 @@ protected:
     TextHAlignment align_ = TextHAlignment::LEFT;
     Color4B textColor_;
     size_t lineCount_ = 0;
-    RefPtr<Texture2D> texture_; // TrueType: the rasterised text
+    RefPtr<Texture2D> texture_; // TrueType: the rasterised text, rasterScale_ texels per unit
+    float rasterScale_ = 1;
     RefPtr<BMFontConfig> bm_;
     std::vector<RefPtr<Texture2D>> pages_;
     std::vector<Glyph> glyphs_;

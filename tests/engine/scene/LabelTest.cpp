@@ -43,6 +43,8 @@ class LabelTest : public rt::AssetDir {
 protected:
     void SetUp() override {
         AssetDir::SetUp();
+        // one texel per design unit, unless a test says otherwise
+        Director::getInstance()->setFrameSize({640, 1385});
         FontCache::getInstance().purge();
         scene_ = Scene::create();
         auto backend = std::make_unique<HeadlessRenderBackend>();
@@ -101,6 +103,26 @@ TEST_F(LabelTest, SameTextIsNotLaidOutAgain) {
     EXPECT_EQ(l->texture(), before);
     l->setString("coins 121");
     EXPECT_NE(l->texture(), before);
+}
+
+TEST_F(LabelTest, TrueTypeTextIsRasterisedAtTheFramesDensity) {
+    auto l1 = ProbeLabel::make("Level 12", 0, TextHAlignment::LEFT);
+    Size size1 = l1->getContentSize();
+    int texels1 = l1->texture()->getPixelsWide();
+    Director::getInstance()->setFrameSize({1280, 2770}); // two pixels per design unit
+    auto l2 = ProbeLabel::make("Level 12", 0, TextHAlignment::LEFT);
+    EXPECT_NEAR(l2->texture()->getPixelsWide(), 2 * texels1, 4);
+    EXPECT_NEAR(l2->getContentSize().width, size1.width, 2);
+    EXPECT_NEAR(l2->getContentSize().height, size1.height, 2);
+    // the quad still covers the content size
+    ASSERT_EQ(trianglesOf(l2), 2u);
+    const auto& v = backend_->batches().at(0).vertices;
+    EXPECT_NEAR(v[3].pos.x - v[0].pos.x, l2->getContentSize().width, 0.01);
+    EXPECT_NEAR(v[3].pos.y - v[0].pos.y, l2->getContentSize().height, 0.01);
+    EXPECT_EQ(labelRasterScale(0.5f), 2);
+    EXPECT_EQ(labelRasterScale(2.0f), 1); // never below one texel per unit
+    EXPECT_EQ(labelRasterScale(0.1f), 4); // nor above four
+    EXPECT_EQ(labelRasterScale(0), 1);
 }
 
 TEST_F(LabelTest, WrapWidthSetsTheWidthAndAddsLines) {
