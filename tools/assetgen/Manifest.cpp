@@ -199,7 +199,10 @@ std::optional<Manifest> Manifest::parse(const std::string& text, std::string& er
             ImageSpec spec = base;
             for (size_t k = 0; k < ranges.size(); ++k) {
                 const auto& tuple = ranges[k].tuples[idx[k]];
-                if (ranges[k].language) spec.language = tuple[0];
+                if (ranges[k].language) {
+                    spec.language = tuple[0];
+                    spec.languageArg = int(spec.args.size());
+                }
                 spec.args.insert(spec.args.end(), tuple.begin(), tuple.end());
             }
             spec.name = formatPattern(base.pattern, spec.args);

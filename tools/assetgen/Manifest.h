@@ -15,6 +15,7 @@ struct ImageSpec {
     std::map<std::string, std::string> params;
     std::vector<int> args; // the numbers filled into the pattern
     int language = -1;     // language index when the image holds text
+    int languageArg = -1;  // which of the numbers is the language index
     int sheet = -1;        // -1: standalone file only
 
     std::string param(const std::string& key, const std::string& fallback = "") const;

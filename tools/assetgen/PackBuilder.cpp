@@ -77,6 +77,14 @@ bool PackBuilder::run(std::string& error) {
     const bool contact = !opt_.contactDir.empty();
     const std::string root = contact ? opt_.contactDir : opt_.outDir;
 
+    // A text image without its words would ship blank: refuse it up front.
+    for (const auto& spec : manifest->images())
+        if (spec.language >= 0 && !spec.params.count("literal") && painter.textFor(spec).empty()) {
+            error = spec.name + ": language_.json has no \"" + Manifest::languageCode(spec.language) +
+                    "\" text under " + Painter::textKey(spec);
+            return false;
+        }
+
     // 1. Draw every wanted image (or take the studio's replacement from assets/art/).
     std::vector<Picture> pics(images.size());
     std::vector<std::string> errors(images.size());
@@ -89,7 +97,10 @@ bool PackBuilder::run(std::string& error) {
         std::string art = opt_.sourceDir + "/art/" + spec.name;
         if (fs::exists(art)) {
             auto img = ImageIo::loadPng(art, errors[i]);
-            if (img) pics[i] = Picture{img->width, img->height, std::move(img->rgba)};
+            if (!img) return;
+            pics[i] = Picture{img->width, img->height, std::move(img->rgba)};
+            // The studio's file goes out as it is; its pixels also go into the sheet.
+            if (!contact) ImageIo::writeFile(root + "/" + spec.name, readAll(art), errors[i]);
             return;
         }
         Canvas c = painter.paint(spec);

@@ -14,6 +14,7 @@ struct BuildOptions {
     std::string contactDir; // when set: overview PNGs instead of the pack
     std::string only;       // when set: only images, sheets and files whose name contains it
     int threads = 2;
+    bool listOnly = false;
     uint32_t key[4] = {0, 0, 0, 0};
     std::string latinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::string cjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";

@@ -116,8 +116,7 @@ std::string Painter::textKey(const ImageSpec& spec) {
             while (j < pat.size() && isdigit(static_cast<unsigned char>(pat[j]))) ++j;
             if (j < pat.size() && pat[j] == 'd') {
                 int v = argi < spec.args.size() ? spec.args[argi] : 0;
-                bool isLang = spec.language >= 0 && v == spec.language &&
-                              argi == size_t(spec.intParam("langarg", int(argi)));
+                bool isLang = int(argi) == spec.languageArg;
                 ++argi;
                 if (!isLang)
                     out += std::to_string(v);

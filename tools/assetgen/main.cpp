@@ -1,4 +1,5 @@
 // assetgen: builds Tavok's placeholder asset pack from assets/ (see README.md next to this file).
+#include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/PackBuilder.h"
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,8 +16,11 @@
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: assetgen --out DIR [--source DIR] [--threads N] [--only TEXT]\n"
-                         "       assetgen --contact-sheets DIR [--source DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: assetgen --out DIR [--source DIR] [--threads N] [--only TEXT]\n"
+        "       assetgen --contact-sheets DIR [--source DIR]\n"
+        "       assetgen --list [--source DIR]   (every image pattern and the names it expands to)\n");
 }
 
 } // namespace
@@ -43,10 +47,24 @@ int main(int argc, char** argv) {
             opt.only = v;
         else if (a == "--threads" && value(v))
             opt.threads = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--list")
+            opt.listOnly = true;
         else {
             usage();
             return 2;
         }
+    }
+    if (opt.listOnly) {
+        std::string error;
+        auto m = assetgen::Manifest::load(opt.sourceDir + "/manifest.txt", error);
+        if (!m) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        // One line per pattern and name it expands to, for the coverage test.
+        for (const auto& p : m->patterns())
+            for (const auto& n : m->expand(p)) std::printf("%s\t%s\n", p.c_str(), n.c_str());
+        return 0;
     }
     if (opt.outDir.empty() == opt.contactDir.empty()) {
         usage();

@@ -1,0 +1,319 @@
+// Checks the built asset pack (the assetpack target) against what the game and its labels need.
+#include "engine/render/formats/Ccz.h"
+#include "engine/render/formats/Plist.h"
+#include "engine/render/formats/PvrImage.h"
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <rapidjson/document.h>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kPack = std::string(TAVOK_BINARY_DIR) + "/assets";
+const std::string kGen = std::string(TAVOK_BINARY_DIR) + "/assetgen";
+
+std::string readFile(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string run(const std::string& cmd, int& status) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+        status = -1;
+        return out;
+    }
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    status = pclose(p);
+    return out;
+}
+
+int countConversions(const std::string& s) {
+    int n = 0;
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        if (s[i] != '%') continue;
+        if (s[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < s.size() && isdigit(static_cast<unsigned char>(s[j]))) ++j;
+        if (j < s.size() && (s[j] == 'd' || s[j] == 'u')) ++n;
+    }
+    return n;
+}
+
+// Every frame name of every sheet in the pack.
+const std::set<std::string>& packFrames() {
+    static const std::set<std::string> frames = [] {
+        std::set<std::string> out;
+        if (!fs::exists(kPack + "/pvr")) return out;
+        for (const auto& e : fs::directory_iterator(kPack + "/pvr")) {
+            if (e.path().extension() != ".plist") continue;
+            std::string err;
+            auto pl = tk::parsePlist(readFile(e.path()), err);
+            if (!pl) continue;
+            if (const auto* fr = pl->find("frames"))
+                for (const auto& [name, v] : fr->entries()) out.insert(name);
+        }
+        return out;
+    }();
+    return frames;
+}
+
+bool packHas(const std::string& name) {
+    return fs::exists(kPack + "/" + name) || packFrames().count(name) != 0;
+}
+
+class AssetPack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kPack + "/language_.json"))
+            << "no asset pack at " << kPack << ": build the assetpack target first";
+    }
+};
+
+} // namespace
+
+// The scan takes every quoted asset name of game/ (a literal or a printf pattern) and asks the
+// pack for it; a pattern is expanded over the ranges the manifest declares for it.
+TEST_F(AssetPack, HoldsEveryAssetTheGameNames) {
+    int status = 0;
+    std::string listing = run("\"" + kGen + "\" --list", status);
+    ASSERT_EQ(status, 0) << "assetgen --list failed";
+    std::map<std::string, std::vector<std::string>> expansions;
+    std::stringstream ls(listing);
+    for (std::string line; std::getline(ls, line);) {
+        auto tab = line.find('\t');
+        if (tab != std::string::npos) expansions[line.substr(0, tab)].push_back(line.substr(tab + 1));
+    }
+    ASSERT_FALSE(expansions.empty());
+
+    const std::regex quoted(R"re("([^"\\\n ]+\.(png|plist|fnt|mp3|json|TTF|ttf|xml|ExportJson))")re");
+    const std::regex skeleton(R"re("(skeleton/[^"\\\n.%]+)")re");
+    const std::regex sheetBase(R"re("(pvr/[A-Za-z0-9_]+)")re");
+    std::vector<std::string> missing;
+    size_t checked = 0;
+    for (const auto& e : fs::recursive_directory_iterator(std::string(TAVOK_SOURCE_DIR) + "/game")) {
+        auto ext = e.path().extension();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::string src = readFile(e.path());
+        std::string where = e.path().filename().string();
+        for (std::sregex_iterator it(src.begin(), src.end(), quoted), end; it != end; ++it) {
+            std::string name = (*it)[1];
+            if (name.find("_config.xml") != std::string::npos || name.front() == '.' || name.front() == '%')
+                continue;
+            ++checked;
+            if (name.find('%') == std::string::npos) {
+                if (!packHas(name)) missing.push_back(name + " (" + where + ")");
+                continue;
+            }
+            auto ex = expansions.find(name);
+            if (ex == expansions.end()) {
+                // Patterns of non-image files (fonts, sounds) have no manifest ranges: ask for one sample.
+                missing.push_back(name + " (pattern without manifest ranges, " + where + ")");
+                continue;
+            }
+            for (const auto& n : ex->second)
+                if (!packHas(n)) missing.push_back(n + " (from " + name + ", " + where + ")");
+        }
+        for (std::sregex_iterator it(src.begin(), src.end(), skeleton), end; it != end; ++it) {
+            std::string base = (*it)[1];
+            ++checked;
+            for (const char* suffix : {".png", ".plist", ".xml"})
+                if (!fs::exists(kPack + "/" + base + suffix))
+                    missing.push_back(base + suffix + " (" + where + ")");
+        }
+        for (std::sregex_iterator it(src.begin(), src.end(), sheetBase), end; it != end; ++it) {
+            std::string base = (*it)[1];
+            ++checked;
+            for (const char* suffix : {".plist", ".pvr.ccz"})
+                if (!fs::exists(kPack + "/" + base + suffix))
+                    missing.push_back(base + suffix + " (" + where + ")");
+        }
+    }
+    std::string all;
+    for (const auto& m : missing) all += "\n  " + m;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " names the game uses are not in the pack:" << all;
+    // The manifest's own patterns all expand to files or frames that exist.
+    for (const auto& [pattern, names] : expansions)
+        for (const auto& n : names) EXPECT_TRUE(packHas(n)) << n << " of " << pattern;
+    RecordProperty("names_checked", int(checked));
+}
+
+TEST_F(AssetPack, SheetFramesLieInsideTheirTexturesAndDoNotOverlap) {
+    const uint32_t key[4] = {TAVOK_PVR_KEY};
+    size_t sheets = 0;
+    for (const auto& e : fs::directory_iterator(kPack + "/pvr")) {
+        if (e.path().extension() != ".plist") continue;
+        ++sheets;
+        std::string err;
+        auto pl = tk::parsePlist(readFile(e.path()), err);
+        ASSERT_TRUE(pl) << e.path() << ": " << err;
+        std::string texName = pl->find("metadata")->getString("textureFileName");
+        auto bytes = readFile(e.path().parent_path() / texName);
+        std::vector<uint8_t> raw(bytes.begin(), bytes.end());
+        // Protected with the build's key: decodes with it, and a plain reader cannot skip it.
+        ASSERT_EQ(std::string(bytes.substr(0, 4)), "CCZp") << texName;
+        auto pvrBytes = tk::decodeCcz(raw, key, err);
+        ASSERT_TRUE(pvrBytes) << texName << ": " << err;
+        auto pvr = tk::readPvr(*pvrBytes, err);
+        ASSERT_TRUE(pvr) << texName << ": " << err;
+        EXPECT_LE(pvr->width, 2048);
+        EXPECT_LE(pvr->height, 2048);
+        struct R {
+            int x, y, w, h;
+            std::string n;
+        };
+        std::vector<R> rects;
+        for (const auto& [name, f] : pl->find("frames")->entries()) {
+            R r{0, 0, 0, 0, name};
+            ASSERT_EQ(std::sscanf(f.getString("frame").c_str(), "{{%d,%d},{%d,%d}}", &r.x, &r.y, &r.w, &r.h),
+                      4)
+                << name;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= pvr->width &&
+                        r.y + r.h <= pvr->height)
+                << name << " lies outside " << texName;
+            rects.push_back(r);
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const R &a = rects[i], &b = rects[j];
+                bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+                EXPECT_FALSE(overlap) << a.n << " overlaps " << b.n << " in " << texName;
+            }
+    }
+    EXPECT_EQ(sheets, 47u);
+}
+
+TEST_F(AssetPack, BitmapFontsCoverTheCharactersLabelsShow) {
+    const std::string needed = "0123456789$+-x/:#%";
+    size_t fonts = 0;
+    for (const auto& e : fs::directory_iterator(kPack + "/bmFont")) {
+        if (e.path().extension() != ".fnt") continue;
+        ++fonts;
+        std::string fnt = readFile(e.path());
+        std::set<int> ids;
+        std::smatch m;
+        const std::regex charLine(R"(char id=(\d+) x=(\d+) y=(\d+) width=(\d+) height=(\d+))");
+        int scaleW = 0, scaleH = 0;
+        std::sscanf(fnt.substr(fnt.find("scaleW=")).c_str(), "scaleW=%d scaleH=%d", &scaleW, &scaleH);
+        for (std::sregex_iterator it(fnt.begin(), fnt.end(), charLine), end; it != end; ++it) {
+            ids.insert(std::stoi((*it)[1]));
+            EXPECT_LE(std::stoi((*it)[2]) + std::stoi((*it)[4]), scaleW) << e.path().filename();
+            EXPECT_LE(std::stoi((*it)[3]) + std::stoi((*it)[5]), scaleH) << e.path().filename();
+        }
+        for (char c : needed) EXPECT_TRUE(ids.count(c)) << e.path().filename() << " lacks '" << c << "'";
+        std::smatch page;
+        ASSERT_TRUE(std::regex_search(fnt, page, std::regex("page id=0 file=\"([^\"]+)\""))) << e.path();
+        EXPECT_TRUE(fs::exists(e.path().parent_path() / page[1].str())) << page[1];
+    }
+    EXPECT_GT(fonts, 0u);
+}
+
+TEST_F(AssetPack, SoundsAreMp3AndTheFontsAreThere) {
+    for (const char* n :
+         {"mp3/music_bg_normal.mp3", "mp3/music_bg_game.mp3", "mp3/sound_djyx.mp3", "mp3/sound_djwx.mp3"}) {
+        std::string b = readFile(kPack + "/" + n);
+        ASSERT_GT(b.size(), 400u) << n;
+        // An MPEG audio frame sync word opens the file (no tag in front).
+        EXPECT_EQ(uint8_t(b[0]), 0xFF) << n;
+        EXPECT_EQ(uint8_t(b[1]) & 0xE0, 0xE0) << n;
+    }
+    EXPECT_GT(fs::file_size(kPack + "/fonts/BRLNSDB.TTF"), 10000u);
+}
+
+// The language file: every key has all four languages, no empty text, and the same number of
+// printf fields in every language; the keys the game fills carry the fields its callers pass.
+TEST_F(AssetPack, LanguageFileHasEveryKeyInEveryLanguage) {
+    std::string json = readFile(kPack + "/language_.json");
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    ASSERT_TRUE(doc.IsArray());
+    std::map<std::string, std::map<std::string, std::string>> texts;
+    for (const auto& e : doc.GetArray()) {
+        ASSERT_TRUE(e.IsObject() && e.HasMember("id") && e["id"].IsString());
+        std::string id = e["id"].GetString();
+        EXPECT_FALSE(texts.count(id)) << id << " twice";
+        for (const char* code : {"en", "zh-rCN", "zh-rTW", "ja"}) {
+            ASSERT_TRUE(e.HasMember(code) && e[code].IsString()) << id << " lacks " << code;
+            std::string t = e[code].GetString();
+            EXPECT_FALSE(t.empty()) << id << "." << code << " is empty";
+            texts[id][code] = t;
+        }
+        int fields = countConversions(texts[id]["en"]);
+        for (const auto& [code, t] : texts[id]) EXPECT_EQ(countConversions(t), fields) << id << "." << code;
+    }
+    // Keys and the number of fields their callers fill.
+    std::vector<std::pair<std::string, int>> required{
+        {"scsj_tysm", 1},    {"qt_lock_x", 2},    {"qt_lock_0", 0},    {"qt_fw", 0},
+        {"qt_ls", 0},        {"cj_sm", 0},        {"bkfy_gain", 0},    {"cfsj_ms", 0},
+        {"cfsj_ms_2000", 1}, {"cfsj_ms_2500", 2}, {"cfsj_ms_3100", 0}, {"cfsj_ms_3200", 0},
+        {"cfsj_qt_3100", 0}, {"cfsj_qt_3200", 0}};
+    // Ids of a content table: its second column ("group,id,...").
+    auto csvIds = [](const std::string& file) {
+        std::vector<int> ids;
+        std::stringstream ss(readFile(std::string(TAVOK_SOURCE_DIR) + "/game/data/tables/" + file));
+        for (std::string line; std::getline(ss, line);) {
+            auto comma = line.find(',');
+            if (line.empty() || !isdigit(static_cast<unsigned char>(line[0])) || comma == std::string::npos)
+                continue;
+            ids.push_back(std::stoi(line.substr(comma + 1)));
+        }
+        return ids;
+    };
+    for (int i = 101; i <= 159; ++i) required.push_back({"scsj_sc_" + std::to_string(i), 0});
+    for (int d = 1; d <= 144; ++d) required.push_back({"cp_" + std::to_string(d), 0});
+    for (int a = 1; a <= 21; ++a) {
+        required.push_back({"cj_cj_" + std::to_string(a), 0});
+        required.push_back({"cj_cj_tj_" + std::to_string(a), 1});
+    }
+    for (int k = 5001; k <= 5010; ++k) required.push_back({"cfsj_cj_" + std::to_string(k), 0});
+    for (int k = 2001; k <= 2017; ++k) required.push_back({"cfsj_yp_" + std::to_string(k), 0});
+    for (int k = 2501; k <= 2511; ++k) required.push_back({"cfsj_yp_" + std::to_string(k), 0});
+    for (int k = 1; k <= 10; ++k) required.push_back({"xyzp_jlsm_" + std::to_string(k), 0});
+    for (int s : {5101, 5102, 5201, 5202, 5203, 5204, 5205, 5206, 5207, 5208, 5301, 5302, 5303, 5304, 5401,
+                  5402, 5501, 5502, 5503})
+        required.push_back({"yd_ms_" + std::to_string(s), 0});
+    for (int id : csvIds("capsules.csv")) required.push_back({"nd_name_" + std::to_string(id), 0});
+    for (int id : csvIds("encyclopedia.csv")) {
+        required.push_back({"bkfy_name_" + std::to_string(id), 0});
+        required.push_back({"bkfy_content_" + std::to_string(id), 0});
+    }
+    for (const auto& [key, fields] : required) {
+        auto it = texts.find(key);
+        if (it == texts.end()) {
+            ADD_FAILURE() << "language_.json lacks " << key;
+            continue;
+        }
+        EXPECT_EQ(countConversions(it->second["en"]), fields) << key;
+    }
+}
+
+// Text images show the words of their language: the four variants of one picture differ.
+TEST_F(AssetPack, LocalizedTextImagesDifferByLanguage) {
+    for (const char* pattern :
+         {"name_logo_%d.png", "pause_pause_%d.png", "hint_bt_3_%d.png", "cfsj_bq_tw_2_1_%d.png"}) {
+        std::set<std::string> variants;
+        for (int lang : {0, 1, 21, 9}) {
+            char name[96];
+            std::snprintf(name, sizeof name, pattern, lang);
+            ASSERT_TRUE(fs::exists(kPack + "/" + name)) << name;
+            variants.insert(readFile(kPack + "/" + name));
+        }
+        EXPECT_EQ(variants.size(), 4u) << pattern;
+    }
+}
