@@ -1,6 +1,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/scene/ScrollView.h"
+#include <cmath>
 
 namespace tk {
 
@@ -92,8 +94,9 @@ void Menu::onExit() {
     if (tracked_) {
         tracked_->unselected();
         tracked_.reset();
-        trackedTouch_ = -1;
     }
+    trackedTouch_ = -1;
+    scrollingTo_ = nullptr;
     Layer::onExit();
 }
 
@@ -114,7 +117,11 @@ MenuItem* Menu::itemForTouch(const Vec2& world) {
 }
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
-    if (tracked_ || !enabled_ || !shownOnScreen()) return false;
+    if (tracked_ || scrollingTo_ || !enabled_ || !shownOnScreen()) return false;
+    // a button scrolled out of its view is hidden by the clip and must not be pressed
+    for (const Node* n = this; (n = ScrollView::enclosing(n));)
+        if (!static_cast<const ScrollView*>(n)->getViewRect().containsPoint(touch->getLocation()))
+            return false;
     MenuItem* item = itemForTouch(touch->getLocation());
     if (!item) return false;
     tracked_ = item;
@@ -123,8 +130,27 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
-void Menu::onTouchMoved(Touch* touch, Event*) {
+void Menu::onTouchMoved(Touch* touch, Event* event) {
+    if (scrollingTo_) {
+        if (touch->getId() == trackedTouch_) scrollingTo_->onTouchMoved(touch, event);
+        return;
+    }
     if (!tracked_ || touch->getId() != trackedTouch_) return;
+    if (ScrollView* view = ScrollView::enclosing(this)) {
+        Vec2 moved = view->convertToNodeSpace(touch->getLocation()) -
+                     view->convertToNodeSpace(touch->getStartLocation());
+        bool drag = view->getDirection() == ScrollView::Direction::HORIZONTAL
+                        ? std::abs(moved.x) >= ScrollView::DRAG_THRESHOLD
+                    : view->getDirection() == ScrollView::Direction::VERTICAL
+                        ? std::abs(moved.y) >= ScrollView::DRAG_THRESHOLD
+                        : moved.length() >= ScrollView::DRAG_THRESHOLD;
+        if (drag && view->adoptTouch(touch, event)) {
+            tracked_->unselected();
+            tracked_.reset();
+            scrollingTo_ = view;
+            return;
+        }
+    }
     bool over =
         tracked_->isEnabled() && tracked_->isVisible() && tracked_->containsWorldPoint(touch->getLocation());
     if (over && !tracked_->isSelected())
@@ -133,7 +159,14 @@ void Menu::onTouchMoved(Touch* touch, Event*) {
         tracked_->unselected();
 }
 
-void Menu::onTouchEnded(Touch* touch, Event*) {
+void Menu::onTouchEnded(Touch* touch, Event* event) {
+    if (scrollingTo_ && touch->getId() == trackedTouch_) {
+        ScrollView* view = scrollingTo_;
+        scrollingTo_ = nullptr;
+        trackedTouch_ = -1;
+        view->onTouchEnded(touch, event);
+        return;
+    }
     if (!tracked_ || touch->getId() != trackedTouch_) return;
     RefPtr<MenuItem> item = std::move(tracked_);
     tracked_.reset();
@@ -143,7 +176,14 @@ void Menu::onTouchEnded(Touch* touch, Event*) {
     if (over && enabled_) item->activate();
 }
 
-void Menu::onTouchCancelled(Touch* touch, Event*) {
+void Menu::onTouchCancelled(Touch* touch, Event* event) {
+    if (scrollingTo_ && touch->getId() == trackedTouch_) {
+        ScrollView* view = scrollingTo_;
+        scrollingTo_ = nullptr;
+        trackedTouch_ = -1;
+        view->onTouchCancelled(touch, event);
+        return;
+    }
     if (!tracked_ || touch->getId() != trackedTouch_) return;
     tracked_->unselected();
     tracked_.reset();

@@ -6,6 +6,7 @@
 namespace tk {
 
 class EventListenerTouchOneByOne;
+class ScrollView;
 class Touch;
 class Event;
 
@@ -13,6 +14,9 @@ class Event;
 // swallowed; the item shows selected while the finger is over it, and its callback fires when the
 // finger lifts over that same item. Lifting elsewhere does nothing. A disabled or hidden menu claims
 // nothing. Like a layer it is placed by its origin, which is where items at (0, 0) sit.
+// Inside a scroll view (a table cell, a scrolling map) a menu claims only touches inside the view's
+// rectangle, and a finger that drags past the view's drag threshold is handed to the view: the press
+// is dropped and the content scrolls, so lists and maps full of buttons still scroll.
 class Menu : public Layer {
 public:
     static constexpr float DEFAULT_PADDING = 5;
@@ -52,6 +56,7 @@ protected:
     bool enabled_ = true;
     RefPtr<MenuItem> tracked_; // the item a claimed touch began on
     int trackedTouch_ = -1;
+    ScrollView* scrollingTo_ = nullptr; // the view a dragged touch was handed to
     RefPtr<EventListenerTouchOneByOne> listener_;
 };
 

@@ -186,6 +186,24 @@ bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
+bool ScrollView::adoptTouch(Touch* touch, Event* event) {
+    if (!touchEnabled_ || touchId_ != -1 || direction_ == Direction::NONE || !shownOnScreen()) return false;
+    if (!getViewRect().containsPoint(touch->getStartLocation())) return false;
+    stopAnimation();
+    touchId_ = touch->getId();
+    touchStart_ = convertToNodeSpace(touch->getStartLocation());
+    dragging_ = true;
+    touchMoved_ = false;
+    onTouchMoved(touch, event);
+    return true;
+}
+
+ScrollView* ScrollView::enclosing(const Node* node) {
+    for (Node* p = node ? node->getParent() : nullptr; p; p = p->getParent())
+        if (auto* v = dynamic_cast<ScrollView*>(p)) return v;
+    return nullptr;
+}
+
 void ScrollView::onTouchMoved(Touch* touch, Event*) {
     if (touch->getId() != touchId_ || !dragging_) return;
     Vec2 now = convertToNodeSpace(touch->getLocation());

@@ -70,6 +70,12 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    // Takes over a touch someone else claimed (a menu button inside the view that the finger dragged
+    // off): the drag runs from where the touch began. False when the view cannot take it.
+    bool adoptTouch(Touch* touch, Event* event);
+    // The nearest scroll view holding a node, or null.
+    static ScrollView* enclosing(const Node* node);
+
     // The touch handlers (public so tests and hosts can drive a view directly).
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);

@@ -44,6 +44,7 @@ protected:
     void SetUp() override {
         AssetDir::SetUp();
         // one texel per design unit, unless a test says otherwise
+        Director::getInstance()->setDesignResolutionSize({640, 1385});
         Director::getInstance()->setFrameSize({640, 1385});
         FontCache::getInstance().purge();
         scene_ = Scene::create();

@@ -3,6 +3,9 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/headless/HeadlessRenderBackend.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
 #include <gtest/gtest.h>
 
 using namespace tk;
@@ -141,4 +144,62 @@ TEST_F(ScrollViewTest, ChildrenAreClippedToTheView) {
     ASSERT_EQ(b->batches().size(), 1u);
     EXPECT_TRUE(b->batches()[0].clipped);
     EXPECT_EQ(b->batches()[0].clip, Rect(50, 50, 100, 100));
+}
+
+namespace {
+
+// A 40 x 40 button at (20, 20) of the container (view space while the offset is 0), and another
+// one at (20, 150), scrolled out of the 100 x 100 view.
+class ButtonsInScrollViewTest : public ScrollViewTest {
+protected:
+    void SetUp() override {
+        ScrollViewTest::SetUp();
+        view->setDirection(ScrollView::Direction::VERTICAL);
+        view->setContentOffset(Vec2(0, 0));
+        std::vector<uint8_t> px(40 * 40 * 4, 255);
+        auto make = [&](Vec2 at) {
+            auto item = MenuItemSprite::create(
+                Sprite::createWithTexture(Texture2D::createWithPixels(px, 40, 40, true, "b")), nullptr,
+                [this](Ref*) { ++fired; });
+            auto menu = Menu::create(RefPtr<MenuItem>(item));
+            menu->setPosition(at);
+            view->getContainer()->addChild(menu);
+        };
+        make({20, 20});
+        make({20, 150});
+    }
+    int fired = 0;
+};
+
+} // namespace
+
+TEST_F(ButtonsInScrollViewTest, TapPressesTheButton) {
+    ed()->dispatchTouch(TouchPhase::Began, 1, {70, 70}); // world = view (50, 50) + (20, 20)
+    ed()->dispatchTouch(TouchPhase::Moved, 1, {72, 73}); // a wobble, not a drag
+    ed()->dispatchTouch(TouchPhase::Ended, 1, {72, 73});
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+}
+
+TEST_F(ButtonsInScrollViewTest, DragFromAButtonScrollsInstead) {
+    ed()->dispatchTouch(TouchPhase::Began, 1, {70, 60});
+    ed()->dispatchTouch(TouchPhase::Moved, 1, {70, 50});
+    ed()->dispatchTouch(TouchPhase::Moved, 1, {70, 40});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -20)); // handed over at the first move (10 > 8)
+    EXPECT_TRUE(view->isDragging());
+    ed()->dispatchTouch(TouchPhase::Moved, 1, {70, 60}); // back over the button: still a drag
+    ed()->dispatchTouch(TouchPhase::Ended, 1, {70, 60});
+    EXPECT_EQ(fired, 0);
+    EXPECT_FALSE(view->isDragging());
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+}
+
+TEST_F(ButtonsInScrollViewTest, ButtonOutsideTheViewIsNotPressed) {
+    ed()->dispatchTouch(TouchPhase::Began, 1, {70, 200}); // where the clipped button lies
+    ed()->dispatchTouch(TouchPhase::Ended, 1, {70, 200});
+    EXPECT_EQ(fired, 0);
+    view->setContentOffset(Vec2(0, -130)); // scrolled into view: now at y 20..60 of the view
+    ed()->dispatchTouch(TouchPhase::Began, 1, {70, 70});
+    ed()->dispatchTouch(TouchPhase::Ended, 1, {70, 70});
+    EXPECT_EQ(fired, 1);
 }
