@@ -1,12 +1,12 @@
 #include "app/AppDelegate.h"
 
-#include "app/TitleKit.h"
 #include "app/WelcomeScene.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
 #include "engine/core/Director.h"
 #include "engine/platform/HostChannel.h"
 #include "framework/PlatfromBridge.h"
+#include "framework/SoundData.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -48,6 +48,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
             if (auto* b = PlatfromBridge::existingInstance()) b->processQueued(); // the old run's messages
             ConfigXml::reset();
             GameData::reset();
+            SoundData::reset();
         });
         hooked = true;
     }
@@ -75,8 +76,8 @@ void AppDelegate::applicationDidEnterBackground() {
     director->stopAnimation();
     auto* gd = GameData::getInstance();
     if (gd->dataLoaded) {
-        TitleKit::pauseMusic();
-        TitleKit::pauseSound();
+        SoundData::getInstance()->pauseMusic();
+        SoundData::getInstance()->pauseSound();
         gd->savePowerData();
     }
     director->pause();
@@ -90,8 +91,8 @@ void AppDelegate::applicationWillEnterForeground() {
     } else {
         director->resume();
         director->startAnimation();
-        TitleKit::resumeMusic();
-        TitleKit::resumeSound();
+        SoundData::getInstance()->resumeMusic();
+        SoundData::getInstance()->resumeSound();
     }
     auto* gd = GameData::getInstance();
     if (gd->dataLoaded) gd->readPowerData();
@@ -222,9 +223,10 @@ std::string dumpGameState() {
         w.EndArray();
     }
     w.EndArray();
-    field(w, "musicOn", TitleKit::musicOn());
-    field(w, "soundOn", TitleKit::soundOn());
-    field(w, "currentMusic", TitleKit::currentMusic());
+    const SoundData& sound = *SoundData::getInstance();
+    field(w, "musicOn", sound.musicOn);
+    field(w, "soundOn", sound.soundOn);
+    field(w, "currentMusic", sound.currentMusic);
     field(w, "savePath", dynamicPath);
     w.EndObject();
     return buf.GetString();

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
+#include "framework/ImageControl.h"
 #include "map/LevelScene.h"
 
 namespace {
@@ -59,7 +60,7 @@ void LoadingScene::startLoading() {
     auto& audio = tk::AudioEngine::getInstance();
     for (const char* m : kMusic) audio.preloadBackgroundMusic(m);
     for (const char* e : kEffects) audio.preloadEffect(e);
-    for (int sheet : kSheetOrder) TitleKit::loadSheet(sheet);
+    for (int sheet : kSheetOrder) ImageControl::initImageResourse(sheet);
     // The scene stays alive until every load reports: the callbacks hold a reference to it.
     tk::RefPtr<LoadingScene> self(this);
     for (const char* t : kTextures)

@@ -4,17 +4,10 @@
 #include "engine/scene/Sprite.h"
 #include <string>
 
-// The few building blocks the title and loading scenes need: sprite sheets by number, images by
-// frame or file name, a framed button, the slide-in, and music and effects that obey the player's
-// switches. Kept together so the screens switch to the shared factory in one place.
+// The image building blocks of the title and loading scenes: an image by frame or file name (the
+// pack may hold either), a framed button with a label image, and the slide-in.
 class TitleKit {
 public:
-    // Sheet numbers 0..46 → base name ("pvr/welcome"); empty for an unknown number.
-    static std::string sheetBaseName(int id);
-    // Loads a sheet's frames once (base + ".plist", texture base + ".pvr.ccz").
-    static void loadSheet(int id);
-    static bool isSheetLoaded(int id);
-
     // A sprite from a frame of a loaded sheet, else from the image file of that name.
     static tk::RefPtr<tk::Sprite> image(const std::string& name);
     // "%d" in an image name is the language index.
@@ -26,19 +19,4 @@ public:
                                    int z);
     // Wait, then slide to the target in 0.1 s easing in.
     static void slideTo(tk::Node* node, tk::Vec2 target, float delay = 0);
-
-    // 50 when the frame is taller than twice its width, else 0.
-    static int aspectRatioCount();
-
-    // Music and effects under the "RRR" / "SSS" switches (1 = off).
-    static void loadSwitches();
-    static bool musicOn();
-    static bool soundOn();
-    static void playMusic(const std::string& file);
-    static void pauseMusic();
-    static void resumeMusic();
-    static void pauseSound();
-    static void resumeSound();
-    static unsigned playSound(const std::string& file);
-    static const std::string& currentMusic();
 };

@@ -14,7 +14,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/formats/Ccz.h"
+#include "framework/ImageControl.h"
 #include "framework/PlatfromBridge.h"
+#include "framework/SoundData.h"
+#include "framework/Utils.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ bool WelcomeScene::init() {
     if (!Layer::init()) return false;
     tk::setTextureArchiveKey(kPvrKey[0], kPvrKey[1], kPvrKey[2], kPvrKey[3]);
     PlatfromBridge::getInstance();
-    for (int sheet : {0, 29, 38}) TitleKit::loadSheet(sheet);
+    for (int sheet : {0, 29, 38}) ImageControl::initImageResourse(sheet);
     auto keys = tk::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](tk::KeyCode key, tk::Event*) {
         if (key == tk::KeyCode::BACK || key == tk::KeyCode::ESCAPE || key == tk::KeyCode::BACKSPACE)
@@ -60,13 +63,13 @@ void WelcomeScene::initSkin() {
         "welcome_bg.png", "", [this](tk::Ref* s) { menuCallback(s); }, kStartTag,
         {origin.x + size.width / 2, origin.y + size.height / 2}, this, 0);
     startButton_->setEnabled(false);
-    GameData::getInstance()->topInset = static_cast<float>(TitleKit::aspectRatioCount());
+    GameData::getInstance()->topInset = static_cast<float>(Utils::getAspectRatioCount());
 }
 
 void WelcomeScene::addXml() {
     auto* gd = GameData::getInstance();
     gd->loadFromSave();
-    TitleKit::loadSwitches();
+    SoundData::getInstance()->loadSwitches();
     if (auto* scene = getScene()) {
         auto clock = CalculateTimes::create();
         CalculateTimes* c = clock;
@@ -74,7 +77,7 @@ void WelcomeScene::addXml() {
         c->calculate();
     }
     gd->initContentTables();
-    TitleKit::playMusic("mp3/music_bg_normal.mp3");
+    SoundData::getInstance()->playMusic("mp3/music_bg_normal.mp3");
     AchievementData::getInstance()->achievementCount(3, gd->levelMax - 1);
     initLogo();
 }
@@ -116,7 +119,7 @@ void WelcomeScene::initLogo() {
 }
 
 void WelcomeScene::menuCallback(tk::Ref* sender) {
-    TitleKit::playSound("mp3/sound_djyx.mp3");
+    SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     auto* item = dynamic_cast<tk::Node*>(sender);
     if (!item) return;
     switch (item->getTag()) {
