@@ -1,10 +1,10 @@
 #pragma once
 #include "data/BkModel.h"
 #include "data/FinishModel.h"
-#include "data/FoodMenu.h"
-#include "data/UpgradeKitchen.h"
 #include "data/Food.h"
+#include "data/FoodMenu.h"
 #include "data/NdModel.h"
+#include "data/UpgradeKitchen.h"
 #include <array>
 #include <cstdint>
 #include <string>
