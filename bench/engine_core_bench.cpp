@@ -1,6 +1,8 @@
 // Costs of the engine core: timers, tree building, touch dispatch and a whole scene frame.
+#include "engine/action/ActionManager.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/RepeatForever.h"
+#include "engine/action/RotateBy.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -45,6 +47,22 @@ void BM_SchedulerUpdateNodeTimers(benchmark::State& state) {
     Director::reset();
 }
 BENCHMARK(BM_SchedulerUpdateNodeTimers)->Arg(1000);
+
+// The action manager alone: every node runs one endless rotation.
+void BM_ActionUpdateNodes(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto scene = freshScene();
+    for (int i = 0; i < n; ++i) {
+        auto node = Node::create();
+        node->runAction(RepeatForever::create(RotateBy::create(1.0f + float(i % 3), 90)));
+        scene->addChild(std::move(node));
+    }
+    ActionManager* am = Director::getInstance()->getActionManager();
+    for (auto _ : state) am->update(kFrame);
+    state.counters["per_node"] = perNode(n);
+    Director::reset();
+}
+BENCHMARK(BM_ActionUpdateNodes)->Arg(1000);
 
 void BM_BuildAndDestroyTree(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

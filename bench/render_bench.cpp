@@ -1,13 +1,18 @@
 // Cost of our renderer over drawing the same triangles straight through SDL_RenderGeometry, on the
 // software renderer the screenshots use. The "ratio" counter is scene time / raw time (goal <= 1.25).
+// The scene holds 400 sprites and 3 particle systems in full flow.
 #include "engine/core/Director.h"
+#include "engine/render/formats/Plist.h"
 #include "engine/render/headless/HeadlessRenderBackend.h"
 #include "engine/render/offscreen/OffscreenRenderer.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -36,12 +41,53 @@ tk::RefPtr<tk::Scene> makeScene(std::vector<tk::RefPtr<tk::Texture2D>>& textures
     return scene;
 }
 
+// A steady fountain: 150 live particles once it has run for its particle life.
+tk::RefPtr<tk::ParticleSystem> makeFountain(const std::string& dir, float x, float y) {
+    tk::PlistValue d = tk::PlistValue::dict();
+    d["maxParticles"] = 150.0;
+    d["particleLifespan"] = 1.5;
+    d["particleLifespanVariance"] = 0.3;
+    d["duration"] = -1.0;
+    d["emitterType"] = 0;
+    d["angle"] = 90.0;
+    d["angleVariance"] = 30.0;
+    d["speed"] = 200.0;
+    d["speedVariance"] = 40.0;
+    d["gravityy"] = -150.0;
+    d["startParticleSize"] = 24.0;
+    d["finishParticleSize"] = 8.0;
+    for (const char* c : {"startColor", "finishColor"})
+        for (const char* ch : {"Red", "Green", "Blue", "Alpha"}) d[std::string(c) + ch] = 1.0;
+    d["blendFuncSource"] = 770;
+    d["blendFuncDestination"] = 1;
+    d["textureFileName"] = "spark.png";
+    auto ps = tk::makeRef<tk::ParticleSystem>();
+    ps->initWithDictionary(d, dir, "bench-fountain");
+    ps->setPosition(x, y);
+    return ps;
+}
+
+std::string writeSparkTexture() {
+    std::string dir = (std::filesystem::temp_directory_path() / "tavok-render-bench").string();
+    std::filesystem::create_directories(dir);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 220, 120, 255));
+    IMG_SavePNG(s, (dir + "/spark.png").c_str());
+    dir += "/";
+    SDL_FreeSurface(s);
+    return dir;
+}
+
 void BM_SpriteSceneVersusRawGeometry(benchmark::State& state) {
     auto* d = tk::Director::getInstance();
     d->setFrameSize({float(kW), float(kH)});
     d->setDesignResolutionSize({640, 1385});
     std::vector<tk::RefPtr<tk::Texture2D>> textures;
     auto scene = makeScene(textures);
+    const std::string sparkDir = writeSparkTexture();
+    for (int i = 0; i < 3; ++i) scene->addChild(makeFountain(sparkDir, 160.0f + 160.0f * float(i), 400));
+    d->runWithScene(scene);
+    for (int f = 0; f < 180; ++f) d->mainLoop(16'667); // let the fountains fill up
     auto ours = tk::OffscreenRenderer::create(kW, kH);
 
     // The same triangles, captured once, mapped to pixels and drawn with plain SDL calls.
@@ -65,9 +111,11 @@ void BM_SpriteSceneVersusRawGeometry(benchmark::State& state) {
         if (!t) {
             std::vector<uint8_t> px = b.texture->getPixels();
             tk::unpremultiplyAlpha(px);
-            t = SDL_CreateTexture(raw, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 48, 48);
-            SDL_UpdateTexture(t, nullptr, px.data(), 48 * 4);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            const int w = b.texture->getPixelsWide(), h = b.texture->getPixelsHigh();
+            t = SDL_CreateTexture(raw, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+            SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+            SDL_SetTextureBlendMode(t, b.mode == tk::BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                                                         : SDL_BLENDMODE_BLEND);
         }
         RawBatch rb{t, {}, b.indices};
         for (auto& v : b.vertices)
