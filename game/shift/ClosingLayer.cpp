@@ -1,0 +1,325 @@
+#include "shift/ClosingLayer.h"
+
+#include "data/AchievementData.h"
+#include "data/ConfigXml.h"
+#include "data/GameData.h"
+#include "engine/action/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/Clock.h"
+#include "framework/ImageControl.h"
+#include "framework/ReadJson.h"
+#include "framework/SoundData.h"
+#include "framework/Utils.h"
+#include "framework/VisibleRect.h"
+#include "map/LevelScene.h"
+#include "shift/GameScene.h"
+#include "shift/ShiftActions.h"
+#include "shift/ShiftRules.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::string format(const char* pattern, int a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, a);
+    return buf;
+}
+
+std::string format(const char* pattern, int a, int b) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, a, b);
+    return buf;
+}
+
+// The stored value of (level, stage) in a per-stage list, or null outside it.
+int* cell(std::vector<std::array<int, 3>>& list, int level, int stage) {
+    if (level < 1 || stage < 1 || stage > 3 || static_cast<size_t>(level) > list.size()) return nullptr;
+    return &list[static_cast<size_t>(level - 1)][static_cast<size_t>(stage - 1)];
+}
+
+void setKey(const std::string& key, int value) {
+    ConfigXml::setProp("ABCD", key.c_str(), format("%d", value), false);
+}
+
+} // namespace
+
+bool ClosingLayer::initSkin(int stars, int hearts, int served, int lost) {
+    if (!Layer::init()) return false;
+    auto listener = tk::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
+    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ImageControl::initImageResourse(17);
+
+    auto* gd = GameData::getInstance();
+    auto* u = Utils::getInstance();
+    auto layer = tk::Layer::create();
+    content = layer;
+    content->setCascadeOpacityEnabled(true);
+    addChild(layer, 2);
+
+    auto title = u->addBMFont("bmFont/js_gq_num.fnt", format("%d-%d", gd->level, gd->stage), content, 2,
+                              tk::TextHAlignment::LEFT, Utils::setAbsolutePos(320, 1063));
+    if (gd->gameMode == 1) {
+        u->addSpriteFrame("level_wsj.png", Utils::setAbsolutePos(282, 1063), content, 1);
+        u->addSpriteFrame(format("level_wsj_%d.png", gd->language), Utils::setAbsolutePos(282, 1063), content,
+                          1);
+        title->setAnchorPoint({0, 0.5f});
+        title->setPosition(Utils::setAbsolutePos(341, 1063));
+    } else {
+        auto plate = u->addSpriteFrame(format("public_level_%d.png", gd->language),
+                                       Utils::setAbsolutePos(320, 1063), content, 1);
+        Utils::twoCenter(plate, title, VisibleRect::center().x, 10);
+    }
+
+    bool event = gd->gameMode == 1;
+    success = closingSuccess(stars, hearts, gd->targetHearts, served, gd->targetServed);
+    passed = closingPassed(success, gd->level, event ? gd->hdLevelMax : gd->levelMax);
+    coinStepSize = coinCountStep(gd->shiftMoney);
+    heartStepSize = heartCountStep(hearts);
+    starsEarned = std::clamp(stars, 0, 3);
+    if (passed) storeResult();
+    countSignIn();
+
+    coinTarget = gd->shiftMoney;
+    heartTarget = hearts;
+    initBackground(starsEarned, served, lost);
+    initMenu();
+    return true;
+}
+
+void ClosingLayer::storeResult() {
+    auto* gd = GameData::getInstance();
+    bool event = gd->gameMode == 1;
+    const char* tag = event ? "_WSJ" : "";
+    if (int* best = cell(event ? gd->hdStarVec : gd->starVec, gd->level, gd->stage);
+        best && starsEarned > *best) {
+        gd->starTotal += starsEarned - *best;
+        *best = starsEarned;
+        setKey(std::string("LLL") + tag + format("_%d_%d", gd->level, gd->stage), starsEarned);
+    }
+    int& count = event ? gd->hdStageCount : gd->stageCount;
+    if (opensNextStage(gd->level, gd->stage, count)) {
+        count += 1;
+        setKey(std::string("CCC") + tag, count);
+    }
+    int& levelMax = event ? gd->hdLevelMax : gd->levelMax;
+    if (gd->stage == 3 && gd->level + 1 > levelMax) {
+        levelMax = gd->level + 1;
+        gd->saveData(event ? GAME_DATA_HD_LEVEL : GAME_DATA_LEVEL);
+        if (!event) AchievementData::getInstance()->achievementCount(3, gd->levelMax - 1);
+    }
+}
+
+void ClosingLayer::countSignIn() {
+    auto* gd = GameData::getInstance();
+    if (gd->gameMode == 0 && gd->level == 1 && gd->stage == 1) return;
+    std::tm today = tk::Clock::getInstance().localDate();
+    int now = dateNumber(today.tm_year, today.tm_mon + 1, today.tm_mday);
+    if (ConfigXml::getProp("ABCD", "UUU") >= now) return;
+    setKey("UAA", ConfigXml::getProp("ABCD", "UAA") + 1);
+}
+
+void ClosingLayer::initBackground(int stars, int served, int lost) {
+    auto* gd = GameData::getInstance();
+    auto* u = Utils::getInstance();
+    auto at = [](float x, float y) { return Utils::setAbsolutePos(x, y); };
+    u->addSpriteFrame("closing_bg.png", at(320, 681), content, 0);
+    const tk::Vec2 slots[] = {{168, 937}, {320, 952}, {472, 937}};
+    starPops.clear();
+    for (int i = 0; i < 3; ++i) {
+        u->addSpriteFrame(format("public_star_b_%d.png", i + 1), at(slots[i].x, slots[i].y), content, 1);
+        if (i < stars) {
+            auto lit = u->addSpriteFrame(format("public_star_%d.png", i + 1), at(slots[i].x, slots[i].y),
+                                         content, 2);
+            lit->setOpacity(0);
+            starPops.push_back(lit);
+        }
+    }
+    popped_.assign(starPops.size(), false);
+    u->addSpriteFrame(success ? "closing_banner1.png" : "closing_banner2.png", at(320, 799), content, 1);
+    u->addSpriteFrame(format(success ? "complete_%d.png" : "you_lost_%d.png", gd->language), at(320, 802),
+                      content, 2);
+
+    const tk::Vec2 panels[] = {{190, 669}, {450, 669}, {190, 506}, {450, 506}};
+    const char* titles[] = {"earnings_%d.png", "satisfied_%d.png", "customers_%d.png", "reward_%d.png"};
+    for (int i = 0; i < 4; ++i) {
+        u->addSpriteFrame(i == 2 ? "closing_small_box2.png" : "closing_small_box1.png",
+                          at(panels[i].x, panels[i].y), content, 1);
+        u->addSpriteFrame(format(titles[i], gd->language), at(panels[i].x - 25, panels[i].y + 50), content,
+                          2);
+    }
+    u->addSpriteFrame("closing_coin.png", at(134, 639), content, 2);
+    auto coins = u->addBMFont("bmFont/js_num1.fnt", "0", content, 2, tk::TextHAlignment::LEFT, at(166, 636));
+    coins->setAnchorPoint({0, 0.5f});
+    coinCount = coins;
+    u->addSpriteFrame("closing_heart.png", at(393, 639), content, 2);
+    auto heartsText =
+        u->addBMFont("bmFont/js_num2.fnt", "x0", content, 2, tk::TextHAlignment::LEFT, at(425, 635));
+    heartsText->setAnchorPoint({0, 0.5f});
+    heartCount = heartsText;
+    auto* text = ReadJson::getInstance();
+    u->addLabel(text->getStringByKey("qt_fw"), "", 20, content, at(136, 508), 2, tk::Color3B::BLACK);
+    u->addLabel(text->getStringByKey("qt_ls"), "", 20, content, at(239, 508), 2, tk::Color3B::BLACK);
+    u->addBMFont("bmFont/js_num1.fnt", format("%d", served), content, 2, tk::TextHAlignment::CENTER,
+                 at(136, 458));
+    u->addBMFont("bmFont/js_num1.fnt", format("%d", lost), content, 2, tk::TextHAlignment::CENTER,
+                 at(239, 458));
+
+    auto mark = [&](int panel, bool met) {
+        u->addSpriteFrame(met ? "closing_tick.png" : "closing_cross.png",
+                          at(panels[panel].x + 77, panels[panel].y + 50), content, 3);
+    };
+    mark(0, stars >= 1);
+    if (gd->targetHearts > 0) mark(1, heartTarget >= gd->targetHearts);
+    if (gd->targetServed > 0) mark(2, served >= gd->targetServed);
+}
+
+void ClosingLayer::initMenu() {
+    auto* u = Utils::getInstance();
+    auto callback = [this](tk::Ref* s) { menuCallback(s); };
+    struct Spec {
+        float x;
+        const char* back;
+        const char* face;
+        int tag;
+    };
+    const Spec specs[] = {{132, "closing_btn_1.png", "closing_level_btn.png", kLevelsTag},
+                          {320, "closing_btn_1.png", "closing_replay_btn.png", kReplayTag},
+                          {508, "closing_btn_2.png", "closing_next_btn.png", kNextTag}};
+    buttons.clear();
+    for (const auto& s : specs) {
+        auto menu =
+            u->addMenuFrame(s.back, "", s.face, callback, s.tag, Utils::setAbsolutePos(s.x, 332), content, 4);
+        menu->setEnabled(false);
+        buttons.push_back(menu);
+    }
+}
+
+void ClosingLayer::onEnter() {
+    Layer::onEnter();
+    if (entered_) return;
+    entered_ = true;
+    content->setPosition(0, VisibleRect::top().y);
+    ShiftActions::layerSlide(content, {0, 0}, [this] {
+        for (auto* b : buttons) ShiftActions::bubble(b, 0, 255);
+        runAction(tk::Sequence::create(tk::DelayTime::create(0.5f),
+                                       tk::CallFunc::create([this] { startCounting(); })));
+    });
+}
+
+void ClosingLayer::startCounting() {
+    schedule([this](float dt) { updateLabel(dt); }, 0.05f, "updateLabel");
+}
+
+void ClosingLayer::updateLabel(float) {
+    auto* gd = GameData::getInstance();
+    if (coinShown == coinTarget && heartShown == heartTarget) {
+        unschedule("updateLabel");
+        if (!credited) {
+            // Earnings of 0 land here without a step: they are credited (as nothing) all the same.
+            credited = true;
+        }
+        awardSkin();
+        for (auto* b : buttons) b->setEnabled(true);
+        return;
+    }
+    if (coinShown != coinTarget) {
+        coinShown += coinStepSize;
+        bool arrived = coinStepSize >= 0 ? coinShown >= coinTarget : coinShown <= coinTarget;
+        if (!arrived) {
+            SoundData::getInstance()->playSound("mp3/sound_jbgd.mp3");
+        } else {
+            coinShown = coinTarget;
+            if (!credited) {
+                credited = true;
+                if (coinTarget > 0) {
+                    gd->money += static_cast<uint32_t>(coinTarget);
+                    AchievementData::getInstance()->achievementCount(6, coinTarget);
+                    // The earnings go to the save at once: a shift's coins are not lost to a crash.
+                    gd->saveData(GAME_DATA_MONEY);
+                }
+            }
+        }
+    }
+    if (coinCount) coinCount->setString(format("%d", coinShown));
+    for (size_t i = 0; i < starPops.size(); ++i) {
+        if (popped_[i] || !closingStarShows(static_cast<int>(i), coinShown, gd->targetMoney)) continue;
+        popped_[i] = true;
+        ShiftActions::goalPop(starPops[i], 0);
+        SoundData::getInstance()->playSound("mp3/sound_tgxx.mp3");
+    }
+    heartShown = std::min(heartShown + heartStepSize, heartTarget);
+    if (heartCount) heartCount->setString(format("x%d", heartShown));
+}
+
+void ClosingLayer::awardSkin() {
+    if (awarded) return;
+    awarded = true;
+    if (!passed || starsEarned != 3) return;
+    auto* gd = GameData::getInstance();
+    bool event = gd->gameMode == 1;
+    const char* tag = event ? "_WSJ" : "";
+    int* best = cell(event ? gd->hdStarBestVec : gd->starBestVec, gd->level, gd->stage);
+    int* award = cell(event ? gd->hdStarAwardVec : gd->starAwardVec, gd->level, gd->stage);
+    if (!best || !award) return;
+    StarReward r = threeStarReward(*best, *award);
+    auto* u = Utils::getInstance();
+    if (r.cash > 0) {
+        gd->cash += static_cast<uint32_t>(r.cash);
+        AchievementData::getInstance()->achievementCount(8, r.cash);
+        *best = r.cash;
+        setKey(std::string("MMM") + tag + format("_%d_%d", gd->level, gd->stage), r.cash);
+        gd->saveData(GAME_DATA_CASH);
+        u->addSpriteFrame("closing_cash.png", Utils::setAbsolutePos(382, 468), content, 3);
+        u->addBMFont("bmFont/js_num2.fnt", format("x%d", r.cash), content, 3, tk::TextHAlignment::LEFT,
+                     Utils::setAbsolutePos(432, 466));
+    }
+    if (r.power > 0) {
+        gd->power += r.power;
+        *award = r.power;
+        setKey(std::string("MAA") + tag + format("_%d_%d", gd->level, gd->stage), r.power);
+        gd->saveData(GAME_DATA_POWER);
+        u->addSpriteFrame("closing_power.png", Utils::setAbsolutePos(487, 468), content, 3);
+        u->addBMFont("bmFont/js_num2.fnt", format("x%d", r.power), content, 3, tk::TextHAlignment::LEFT,
+                     Utils::setAbsolutePos(527, 466));
+    }
+    awardCash = r.cash;
+    awardPower = r.power;
+}
+
+void ClosingLayer::menuCallback(tk::Ref* sender) {
+    auto* node = dynamic_cast<tk::Node*>(sender);
+    if (!node) return;
+    SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
+    for (auto* b : buttons) b->setEnabled(false); // one way out
+    auto* gd = GameData::getInstance();
+    auto* director = tk::Director::getInstance();
+    switch (node->getTag()) {
+    case kReplayTag:
+        if (gd->power > 2) {
+            gd->power -= 3;
+            gd->saveData(GAME_DATA_POWER);
+            director->replaceScene(GameScene::createScene());
+            return;
+        }
+        break;
+    case kNextTag:
+        if (hasLevelsAhead(gd->gameMode, gd->gameMode == 1 ? gd->hdLevelMax : gd->levelMax) && passed &&
+            gd->power > 2) {
+            StagePos next = nextStage(gd->level, gd->stage);
+            gd->level = next.level;
+            gd->stage = next.stage;
+            if (gd->level < gd->mapLimit) gd->pendingTip = 1;
+        }
+        break;
+    case kLevelsTag:
+        break;
+    default:
+        return;
+    }
+    director->replaceScene(LevelScene::createScene());
+}

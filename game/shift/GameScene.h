@@ -1,0 +1,137 @@
+#pragma once
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "shift/Guest.h"
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tk {
+class EventListenerTouchOneByOne;
+class MenuItem;
+} // namespace tk
+
+// One played stage (a shift): the room, the top bar with the coin counter, stars and clock, the
+// seats and their guests, the start bonus, the clock and spawning steps, and the end of the shift
+// with the overtime offer and the end screen. The cooking line and serving run inside it through
+// the class-wide lists and the touch routes.
+class GameScene : public tk::Layer {
+public:
+    static constexpr int kLayerTag = 103;
+    static constexpr int kTelephoneTag = 201, kPauseTag = 202, kBinTag = 203;
+    static constexpr int kTutorialTag = 2007, kPauseLayerTag = 2001;
+
+    // A scene holding a new GameScene with tag 103, for the stage GameData holds.
+    static tk::RefPtr<tk::Scene> createScene();
+    static tk::RefPtr<GameScene> create() { return tk::makeRef<GameScene>(); }
+    // What the level preview does before a shift: goals and timings, the stage's content lists,
+    // then the shift replaces the running scene (or runs first when nothing runs yet).
+    static void prepareShift(int level, int stage);
+    static void startShift(int level, int stage);
+
+    bool init() override;
+    ~GameScene() override;
+    void onEnterTransitionDidFinish() override;
+
+    // Layers and their contents.
+    void initBastLayer();
+    void initLayerTop();
+    void initSkin();
+    void initSeat();
+
+    // The start bonus draw and the start of play.
+    void readyAction();
+    void readyCallback(tk::Node* card);
+    void gameStep();
+
+    // Scheduled steps.
+    void watingStep(float dt);
+    void timeStep(float dt);
+    void updataPlayingMoney(float dt);
+    void calculateNowMoney(float dt);
+    void createGuest(float dt);
+    void createGuestStepOnce(float dt);
+    void timeCallbackStep(float dt);
+    void closingStep(float dt);
+
+    // A seat's node leaves: the seat is free again.
+    void seatCallback(tk::Node* node);
+    void closingCallback(tk::Node* node);
+    // 0 declined, 1 +10 s, 2 +20 s.
+    void overTimeCallback(int choice);
+    void closingCalculate();
+    void menuCallback(tk::Ref* sender);
+
+    // The touch routing, in this order: the dish, a drink, a snack to a guest, then the recipe card.
+    // The serving and cooking parts install their handlers here.
+    enum TouchRoute { ROUTE_FINISH_TO_GUEST, ROUTE_DRINK_TO_GUEST, ROUTE_SNACK_TO_GUEST, ROUTE_TOUCH_BOX };
+    void setTouchRoute(TouchRoute route, std::function<void(tk::Vec2)> handler);
+    bool onTouchBegan(tk::Vec2 position);
+
+    // The tutorial shows a step (4.5's NewGuideLayer at z 99, tag 2007) and answers whether it did;
+    // without a handler no step shows and the shift never waits for one.
+    static std::function<bool(GameScene*, int step)> tutorialStep;
+    bool showTutorialStep(int step);
+    void guideFinish1();
+    void guideDrink1();
+    void guideDrink2();
+
+    // The top-bar star counter as a number.
+    int starCount() const;
+    // Coins the counter shows.
+    int shownMoney() const;
+
+    // Scene state.
+    int heartsCollected = 0;
+    int guestsLost = 0;
+    int guestsServed = 0;
+    float coinStep = 0;
+    bool overtimeOffered = false;
+    tk::Label* coinLabel = nullptr;
+    tk::Node* pendingDish = nullptr;
+    std::vector<tk::RefPtr<tk::Sprite>> starSprites;
+    std::vector<tk::RefPtr<Guest>> seatedGuests;
+    std::vector<tk::RefPtr<tk::Node>> coinPiles;
+    std::vector<int> freeSeats;
+    tk::Layer* baseLayer = nullptr;
+    tk::Layer* kitchenLayer = nullptr;
+    tk::Layer* topLayer = nullptr;
+    tk::ProgressTimer* coinProgress = nullptr;
+    bool cooking = false;
+    tk::Label* starLabel = nullptr;
+    int cookSpeedLevel = 1;
+    tk::Node* recipeChart = nullptr;
+    int recipeChartDish = 0;
+    tk::Sprite* toolHighlight = nullptr;
+    tk::Label* heartsLabel = nullptr;
+    tk::Label* servedLabel = nullptr;
+    tk::Sprite* luckyCat = nullptr;
+    tk::Sprite* coinIcon = nullptr;
+    int phoneGuideCount = 0, rubbishGuideCount = 0;
+    bool drinkGuidePending = false;
+    bool playing = false;
+    bool closing = false;
+    // What the telephone, pause and bin buttons open; the phone screen, the pause panel and the
+    // cooking line install them. Without one the button only plays its sound.
+    std::function<void()> phoneHandler, pauseHandler, binHandler;
+
+    // Class-wide state shared by the shift's parts; the lists are cleared when a shift starts and ends.
+    static int gTime;
+    static tk::Label* gTimeLabel;
+    static bool gIsGuideing;
+    static std::vector<tk::RefPtr<tk::Node>> gFoodVec, gDrinkVec, gSnackVec;
+    static std::vector<tk::RefPtr<tk::Node>> bubbleVec;
+    static tk::Node* deleMenu;
+
+private:
+    static void clearSharedLists();
+    void updateHeartsLabel();
+    void scheduleSpawning(float firstDelay, float repeatDelay);
+    tk::RefPtr<tk::EventListenerTouchOneByOne> touchListener_;
+    std::array<std::function<void(tk::Vec2)>, 4> touchRoutes_;
+    std::array<bool, 3> starLit_{};
+};
