@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/scene/Layer.h"
+#include "framework/MilestoneRewards.h"
+#include <functional>
+
+// The milestone reward panel the level map shows after certain levels. On entering it chooses the
+// pair for levelMax and marks it collected ("AMM_%d_%d" = "1") before anything is paid, so a crash
+// never pays twice. Markers 101-106 show a panel whose button collects; 201-205 fly a feature icon
+// to its map button. With nothing to give it leaves at once. Leaving opens the sign-in screen when
+// one is due and its red point is set.
+class RewardLabel : public tk::Layer {
+public:
+    static constexpr int kSignInTag = 70006, kSignInZ = 10;
+    static constexpr float kFeatureFlight = 0.5f;
+
+    static tk::RefPtr<RewardLabel> create() { return tk::makeRef<RewardLabel>(); }
+
+    // Whether today's sign-in is due; the sign-in screen provides it. Unset: never due.
+    static void setSignInDue(std::function<bool()> due);
+    // Where a feature marker's icon flies (its button on the map, in world space). Unset: the
+    // visible top-right corner.
+    static void setFeatureTarget(std::function<tk::Vec2(int marker)> target);
+    // "level_mf.png", "level_scsj.png", "level_bk.png", "level_nd.png", "level_cj.png".
+    static const char* featureIcon(int marker);
+
+    bool init() override;
+    void onEnter() override;
+
+    // Slides the panel in from one screen height above.
+    void inAction();
+    // Pays the reward, saves, leaves.
+    void collect();
+    // The sign-in rule, then removal.
+    void leave();
+
+    int coins = 0, cash = 0, power = 0, powerMaxRaise = 0;
+    int picture = -1;
+    std::optional<Milestone> chosen;
+    tk::Layer* mLayer = nullptr;
+
+private:
+    void showPanel();
+    void flyFeature();
+    bool leaving_ = false;
+};
