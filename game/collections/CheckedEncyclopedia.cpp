@@ -10,11 +10,11 @@
 #include "engine/scene/ArmatureDataManager.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
+#include "framework/ActionUtil.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
-#include "shift/ShiftActions.h"
 
 #include <cstdio>
 
@@ -148,20 +148,21 @@ void CheckedEncyclopedia::onEnter() {
 void CheckedEncyclopedia::inAction() {
     addChild(tk::LayerColor::create(kDimColor), 0);
     content_->setPosition(0, VisibleRect::top().y);
-    ShiftActions::layerSlide(content_, {0, 0}, [this] { inCallback(); });
+    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
 }
 
 void CheckedEncyclopedia::inCallback() {
     auto* scene = tk::Director::getInstance()->getRunningScene();
     bool inShift = scene && scene->getChildByTag(kShiftLayerTag);
-    if (!inShift && closeMenu_) ShiftActions::bubble(closeMenu_, 0, 255);
-    for (size_t i = 0; i < stars_.size(); ++i) ShiftActions::bubble(stars_[i], 0.05f * static_cast<float>(i));
+    if (!inShift && closeMenu_) ActionUtil::getInstance()->bubbleAction(closeMenu_, 0, 255);
+    for (size_t i = 0; i < stars_.size(); ++i)
+        ActionUtil::getInstance()->bubbleAction(stars_[i], 0.05f * static_cast<float>(i));
 }
 
 void CheckedEncyclopedia::outAction() {
     if (leaving_) return;
     leaving_ = true;
-    ShiftActions::layerSlide(content_, {0, VisibleRect::top().y}, [this] { outCallback(); });
+    ActionUtil::getInstance()->layerAction(content_, {0, VisibleRect::top().y}, [this] { outCallback(); });
 }
 
 void CheckedEncyclopedia::outCallback() {

@@ -7,14 +7,15 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/Clock.h"
+#include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
+#include "framework/TopInformation.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
 #include "map/LevelScene.h"
 #include "shift/GameScene.h"
-#include "shift/ShiftActions.h"
 #include "shift/ShiftRules.h"
 
 #include <algorithm>
@@ -204,8 +205,8 @@ void ClosingLayer::onEnter() {
     if (entered_) return;
     entered_ = true;
     content->setPosition(0, VisibleRect::top().y);
-    ShiftActions::layerSlide(content, {0, 0}, [this] {
-        for (auto* b : buttons) ShiftActions::bubble(b, 0, 255);
+    ActionUtil::getInstance()->layerAction(content, {0, 0}, [this] {
+        for (auto* b : buttons) ActionUtil::getInstance()->bubbleAction(b, 0, 255);
         runAction(tk::Sequence::create(tk::DelayTime::create(0.5f),
                                        tk::CallFunc::create([this] { startCounting(); })));
     });
@@ -242,6 +243,7 @@ void ClosingLayer::updateLabel(float) {
                     // The earnings go to the save at once: a shift's coins are not lost to a crash.
                     gd->saveData(GAME_DATA_MONEY);
                 }
+                TopInformation::getInstance()->updataTopData();
             }
         }
     }
@@ -249,7 +251,7 @@ void ClosingLayer::updateLabel(float) {
     for (size_t i = 0; i < starPops.size(); ++i) {
         if (popped_[i] || !closingStarShows(static_cast<int>(i), coinShown, gd->targetMoney)) continue;
         popped_[i] = true;
-        ShiftActions::goalPop(starPops[i], 0);
+        ActionUtil::getInstance()->goalPopAction(0, starPops[i]);
         SoundData::getInstance()->playSound("mp3/sound_tgxx.mp3");
     }
     heartShown = std::min(heartShown + heartStepSize, heartTarget);

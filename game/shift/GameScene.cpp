@@ -12,14 +12,15 @@
 #include "engine/scene/ArmatureDataManager.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
+#include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/SoundData.h"
+#include "framework/TopInformation.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
 #include "shift/ClosingLayer.h"
 #include "shift/Guest.h"
 #include "shift/OverTimeLayer.h"
-#include "shift/ShiftActions.h"
 #include "shift/ShiftRules.h"
 
 #include <algorithm>
@@ -509,7 +510,7 @@ void GameScene::calculateNowMoney(float) {
         tk::Sprite* star = starSprites[i];
         if (reached && !starLit_[i]) {
             starLit_[i] = true;
-            ShiftActions::bubble(star, 0);
+            ActionUtil::getInstance()->bubbleAction(star, 0);
             SoundData::getInstance()->playSound("mp3/sound_tgxx.mp3");
             Utils::getInstance()->addParticle("lz/0429_star.plist", star->getPosition(), topLayer, 9);
         } else if (!reached && starLit_[i]) {
@@ -596,6 +597,10 @@ void GameScene::closingCalculate() {
     if (closing) return;
     closing = true;
     auto* gd = GameData::getInstance();
+    auto* bar = TopInformation::getInstance();
+    bar->attachTo(this, 49);
+    bar->updataTopData();
+    bar->topUiActInGame();
     addChild(tk::LayerColor::create(tk::Color4B{0, 0, 0, 153}), 48);
     int stars = starCount();
     auto end = ClosingLayer::create(stars, heartsCollected, guestsServed, guestsLost);

@@ -2,12 +2,15 @@
 
 #include "data/GameData.h"
 #include "engine/action/Actions.h"
+#include "engine/action/Animate.h"
+#include "engine/action/Animation.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "framework/ActionUtil.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
-#include "shift/ShiftActions.h"
 #include "shift/ShiftRules.h"
 
 #include <cstdio>
@@ -32,6 +35,24 @@ std::string format(const char* pattern, int a, int b) {
     char buf[64];
     std::snprintf(buf, sizeof buf, pattern, a, b);
     return buf;
+}
+
+// Frames by name, `delay` each, `loops` times, then the call-back; names missing from the cache are
+// skipped so a guest without art still runs its sequence.
+void playFrames(tk::Node* sprite, const std::vector<std::string>& names, float delay, unsigned loops,
+                std::function<void()> done = nullptr) {
+    if (!sprite) return;
+    auto animation = tk::Animation::create();
+    for (const auto& n : names)
+        if (tk::SpriteFrameCache::getInstance()->getSpriteFrameByName(n))
+            animation->addSpriteFrameWithName(n);
+    animation->setDelayPerUnit(delay);
+    animation->setLoops(loops);
+    std::vector<tk::RefPtr<tk::FiniteTimeAction>> steps;
+    if (!animation->getFrames().empty()) steps.push_back(tk::Animate::create(animation));
+    if (done) steps.push_back(tk::CallFunc::create(std::move(done)));
+    if (steps.empty()) return;
+    sprite->runAction(tk::Sequence::create(std::move(steps)));
 }
 
 } // namespace
@@ -124,7 +145,7 @@ void Guest::createBox() {
     }
     hearts = 5;
     SoundData::getInstance()->playSound("mp3/sound_gkxhcsm.mp3");
-    ShiftActions::boxIn(orderBox);
+    ActionUtil::getInstance()->boxInAct(orderBox);
 }
 
 void Guest::createNeed(int state) {
@@ -177,8 +198,8 @@ void Guest::refreshHearts() {
             fullHearts[i]->setOpacity(255);
             emptyHearts[i]->setOpacity(0);
         } else if (threshold == patience) {
-            ShiftActions::heart(fullHearts[i], true);
-            ShiftActions::heart(emptyHearts[i], false);
+            ActionUtil::getInstance()->heartAction(fullHearts[i], false);
+            ActionUtil::getInstance()->heartAction(emptyHearts[i], true);
         }
     }
 }
@@ -225,12 +246,14 @@ void Guest::setNeedOk(int mainId, int secondId) {
     if (mainId != 0 && mainIcon && mainTick) {
         SoundData::getInstance()->playSound("mp3/sound_hd.mp3");
         mainDone = true;
-        ShiftActions::tick(mainTick);
+        mainTick->setOpacity(255);
+        ActionUtil::getInstance()->tickAction(mainTick);
     }
     if (secondId != 0 && secondIcon && secondTick) {
         SoundData::getInstance()->playSound("mp3/sound_hd.mp3");
         secondDone = true;
-        ShiftActions::tick(secondTick);
+        secondTick->setOpacity(255);
+        ActionUtil::getInstance()->tickAction(secondTick);
     }
 }
 
@@ -239,7 +262,7 @@ void Guest::updataPersonAction(int type) {
     std::vector<std::string> names;
     switch (type) {
     case PERSON_ACTION_ARRIVE:
-        ShiftActions::guestIn(personSprite);
+        ActionUtil::getInstance()->guestInAct(personSprite);
         return;
     case PERSON_ACTION_CALM:
     case PERSON_ACTION_CALM2:
@@ -257,7 +280,7 @@ void Guest::updataPersonAction(int type) {
     default:
         return;
     }
-    ShiftActions::frames(personSprite, names, 0.1f, 1);
+    playFrames(personSprite, names, 0.1f, 1);
 }
 
 void Guest::leave() {
@@ -266,13 +289,13 @@ void Guest::leave() {
     personSprite->setScale(1);
     personSprite->setOpacity(255);
     boxGone = true;
-    if (orderBox) ShiftActions::boxOut(orderBox, nullptr);
+    if (orderBox) ActionUtil::getInstance()->boxOutAct(orderBox, nullptr);
     std::vector<std::string> names;
     for (int f = 10; f <= 19; ++f) names.push_back(frameName(guestType, f));
     tk::Sprite* person = personSprite;
     tk::RefPtr<Guest> self(this);
-    ShiftActions::frames(person, names, 0.08f, 2, [person, self] {
-        ShiftActions::guestOut(person, [self] {
+    playFrames(person, names, 0.08f, 2, [person, self] {
+        ActionUtil::getInstance()->guestOutAct(person, [self] {
             self->removeAllChildren();
             self->removeFromParent();
         });

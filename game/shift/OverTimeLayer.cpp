@@ -7,11 +7,11 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
-#include "shift/ShiftActions.h"
 
 #include <cstdio>
 
@@ -70,13 +70,13 @@ void OverTimeLayer::onEnter() {
     if (entered_) return;
     entered_ = true;
     content_->setPosition(0, VisibleRect::top().y);
-    ShiftActions::layerSlide(content_, {0, 0}, [this] { inCallback(); });
+    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
 }
 
 void OverTimeLayer::inCallback() {
     addChild(tk::LayerColor::create(kDimColor), 0);
     for (auto& child : content_->getChildren())
-        if (dynamic_cast<tk::Menu*>(child.get())) ShiftActions::bubble(child, 0, 255);
+        if (dynamic_cast<tk::Menu*>(child.get())) ActionUtil::getInstance()->bubbleAction(child, 0, 255);
 }
 
 void OverTimeLayer::menuCallback(tk::Ref* sender) {
@@ -108,6 +108,7 @@ void OverTimeLayer::close(int choice) {
     chosen_ = true;
     auto report = choice_;
     tk::RefPtr<OverTimeLayer> self(this);
-    ShiftActions::layerSlide(content_, {0, VisibleRect::top().y}, [self] { self->removeFromParent(); });
+    ActionUtil::getInstance()->layerAction(content_, {0, VisibleRect::top().y},
+                                           [self] { self->removeFromParent(); });
     if (report) report(choice);
 }
