@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/ArmatureDataManager.h"
 
 const std::array<const char*, ImageControl::kSheetCount> ImageControl::kSheetNames = {
     "pvr/welcome",
@@ -91,4 +92,13 @@ bool ImageControl::isImageLoaded(int id) {
 
 void ImageControl::resetLoadFlags() {
     bImageLoadFlag.fill(false);
+}
+
+ImageControl::ArmatureFiles ImageControl::armatureFiles(const std::string& name, const std::string& config) {
+    return {name + ".png", name + ".plist", config.empty() ? name + ".xml" : config};
+}
+
+bool ImageControl::addArmatureFileInfoControl(const std::string& name, const std::string& config) {
+    auto f = armatureFiles(name, config);
+    return tk::ArmatureDataManager::getInstance()->addArmatureFileInfo(f.image, f.plist, f.config);
 }

@@ -16,6 +16,13 @@ public:
     // (the engine logs the missing file; the next call tries again).
     static bool initImageResourse(int id);
     static bool isImageLoaded(int id);
+    // Registers an armature with the engine: image name + ".png", frames name + ".plist", and
+    // `config`, or name + ".xml" when `config` is empty. False when its description cannot be read.
+    static bool addArmatureFileInfoControl(const std::string& name, const std::string& config);
+    struct ArmatureFiles {
+        std::string image, plist, config;
+    };
+    static ArmatureFiles armatureFiles(const std::string& name, const std::string& config);
     // Every flag false again.
     static void resetLoadFlags();
 };

@@ -72,6 +72,25 @@ TEST_F(ImageControlTest, MissingSheetOrUnknownNumberStaysUnloaded) {
     EXPECT_TRUE(tk::SpriteFrameCache::getInstance()->getSpriteFrameByName("guest_01_01.png"));
 }
 
+TEST_F(ImageControlTest, ArmatureFilesTakeTheNameAndTheGivenOrDefaultConfig) {
+    struct Case {
+        const char *name, *config, *image, *plist, *xml;
+    };
+    const Case cases[] = {
+        {"skeleton/cat", "", "skeleton/cat.png", "skeleton/cat.plist", "skeleton/cat.xml"},
+        {"skeleton/cat", "skeleton/cat_idle.xml", "skeleton/cat.png", "skeleton/cat.plist",
+         "skeleton/cat_idle.xml"},
+    };
+    for (const Case& c : cases) {
+        auto f = ImageControl::armatureFiles(c.name, c.config);
+        EXPECT_EQ(f.image, c.image);
+        EXPECT_EQ(f.plist, c.plist);
+        EXPECT_EQ(f.config, c.xml);
+    }
+    EXPECT_FALSE(
+        ImageControl::addArmatureFileInfoControl("skeleton/missing", "")); // logged, nothing registered
+}
+
 TEST_F(ImageControlTest, DirectorResetForgetsLoadedSheets) {
     writeSheet(0, "welcome_bg.png");
     ASSERT_TRUE(ImageControl::initImageResourse(0));
