@@ -1,4 +1,5 @@
 #include "Host.h"
+#include "Autoplayer.h"
 #include "DemoScript.h"
 #include "HeadlessDriver.h"
 #include "Script.h"
@@ -46,10 +47,6 @@ void resetEngine(const Options& o) {
 } // namespace
 
 int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostream& err) {
-    if (o.autoplay.enabled) {
-        err << "tavok: autoplay is not available in this build\n";
-        return EXIT_FAILURE_OTHER;
-    }
     // the whole script is checked before anything runs
     Script script;
     bool haveScript = false;
@@ -64,7 +61,7 @@ int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostr
             return EXIT_BAD_INPUT;
         }
         haveScript = true;
-    } else if (o.headless && !o.frames) {
+    } else if (o.headless && !o.frames && !o.autoplay.enabled) {
         std::error_code ec;
         std::string shots = (std::filesystem::current_path(ec) / "tavok-shots").string();
         std::string error;
@@ -123,7 +120,15 @@ int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostr
             err << "tavok: the game failed to start\n";
             status = EXIT_FAILURE_OTHER;
         } else {
-            if (haveScript) {
+            // the autoplayer plays first; a script given with it then inspects where it stopped
+            if (o.autoplay.enabled) {
+                Autoplayer::Outcome a = Autoplayer(*driver, o.autoplay, out).run();
+                if (!a.asked) {
+                    err << "tavok: autoplay stopped: " << a.reason << "\n";
+                    status = EXIT_FAILURE_OTHER;
+                }
+            }
+            if (status == EXIT_DONE && haveScript) {
                 ScriptRunner runner(*driver, out, o.frameWidth, o.frameHeight);
                 ScriptOutcome r = runner.run(script);
                 if (r.exitCode != 0) {

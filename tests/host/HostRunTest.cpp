@@ -281,9 +281,10 @@ TEST_F(HostRun, ExitStatuses) {
     EXPECT_EQ(run("wait 1\n", refusing), 1);
     EXPECT_EQ(err, "tavok: the game failed to start\n");
 
+    // the autoplayer finds no screen it knows in this app and gives up, saying why
     options.autoplay.enabled = true;
     EXPECT_EQ(run("wait 1\n"), 1);
-    EXPECT_EQ(err, "tavok: autoplay is not available in this build\n");
+    EXPECT_EQ(err, "tavok: autoplay stopped: stuck on the unknown screen\n");
 }
 
 // Logs a missing asset on launch, as a screen would.

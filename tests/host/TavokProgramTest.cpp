@@ -16,7 +16,7 @@ TEST(TavokProgram, CommandLineExitStatuses) {
         {"--frame-size 12", 2},
         {"--headless --video maybe", 2},
         {"--headless --script /no/such/file.script", 2},
-        {"--headless --autoplay", 1},
+        {"--headless --autoplay --autoplay-repeat 2", 2},
     };
     for (const auto& [args, status] : cases) {
         std::string cmd = tavok.string() + " " + args + " >/dev/null 2>&1";

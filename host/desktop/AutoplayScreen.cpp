@@ -1,0 +1,63 @@
+#include "AutoplayScreen.h"
+#include "AutoplayView.h"
+
+namespace {
+
+// Popups that can stand over the map or the preview and must be closed or answered first.
+constexpr const char* kMapPopups[] = {
+    "HintLayer",        "RemindInformation",   "RewardLabel",  "FoodMenuLayer",    "SignInLayer",
+    "RouletteLayer",    "LockLayerPopup",      "SettingLayer", "StoreLayer",       "HallowmasLayer",
+    "UpgradeFoodLayer", "UpgradeKitchenLayer", "GashapoLayer", "AchievementLayer", "EncyclopediaLayer"};
+
+bool hasMapPopup(const AutoplayView& view) {
+    for (const char* c : kMapPopups) {
+        int i = view.findClass(c);
+        if (i >= 0 && view[i].record.visible) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+AutoplayScreen recognizeScreen(const AutoplayView& view) {
+    if (view.empty()) return AutoplayScreen::None;
+    if (view.hasClass("GameScene")) {
+        if (view.hasClass("ClosingLayer")) return AutoplayScreen::End;
+        if (view.hasClass("OverTimeLayer")) return AutoplayScreen::Overtime;
+        return AutoplayScreen::Shift;
+    }
+    if (view.hasClass("LevelScene")) {
+        if (hasMapPopup(view)) return AutoplayScreen::MapPopup;
+        if (view.hasClass("CheckedLayer")) return AutoplayScreen::Preview;
+        return AutoplayScreen::Map;
+    }
+    if (view.hasClass("LoadingScene")) return AutoplayScreen::Loading;
+    if (view.hasClass("WelcomeScene")) return AutoplayScreen::Title;
+    return AutoplayScreen::Unknown;
+}
+
+const char* screenName(AutoplayScreen s) {
+    switch (s) {
+    case AutoplayScreen::None:
+        return "none";
+    case AutoplayScreen::Unknown:
+        return "unknown";
+    case AutoplayScreen::Title:
+        return "title";
+    case AutoplayScreen::Loading:
+        return "loading";
+    case AutoplayScreen::Map:
+        return "map";
+    case AutoplayScreen::MapPopup:
+        return "map popup";
+    case AutoplayScreen::Preview:
+        return "preview";
+    case AutoplayScreen::Shift:
+        return "shift";
+    case AutoplayScreen::Overtime:
+        return "overtime";
+    case AutoplayScreen::End:
+        return "end";
+    }
+    return "unknown";
+}

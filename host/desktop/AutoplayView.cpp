@@ -1,0 +1,103 @@
+#include "AutoplayView.h"
+#include "engine/scene/Node.h"
+
+namespace {
+
+void captureNode(tk::Node& node, bool ancestorsVisible, int parent, AutoplayView& view) {
+    node.sortAllChildren();
+    // the node comes before all its children here; only relative order of siblings matters to queries
+    int self = view.add(describeNode(node, ancestorsVisible), parent);
+    bool visible = ancestorsVisible && node.isVisible();
+    auto children = node.getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        captureNode(*children[i], visible, self, view);
+    for (; i < children.size(); ++i) captureNode(*children[i], visible, self, view);
+}
+
+} // namespace
+
+AutoplayView AutoplayView::capture(tk::Node& root) {
+    AutoplayView view;
+    captureNode(root, true, -1, view);
+    return view;
+}
+
+int AutoplayView::add(NodeRecord record, int parent) {
+    items_.push_back({std::move(record), parent});
+    return size() - 1;
+}
+
+bool AutoplayView::isInside(int item, int ancestor) const {
+    for (int i = item; i >= 0; i = items_[static_cast<size_t>(i)].parent)
+        if (i == ancestor) return true;
+    return false;
+}
+
+std::vector<int> AutoplayView::findAll(const std::function<bool(const Item&)>& pred, int within) const {
+    std::vector<int> out;
+    for (int i = 0; i < size(); ++i)
+        if ((within < 0 || isInside(i, within)) && pred(items_[static_cast<size_t>(i)])) out.push_back(i);
+    return out;
+}
+
+int AutoplayView::findClass(std::string_view className) const {
+    for (int i = 0; i < size(); ++i)
+        if (items_[static_cast<size_t>(i)].record.className == className) return i;
+    return -1;
+}
+
+int AutoplayView::ancestorOfClass(int item, std::string_view className) const {
+    for (int i = item; i >= 0; i = items_[static_cast<size_t>(i)].parent)
+        if (items_[static_cast<size_t>(i)].record.className == className) return i;
+    return -1;
+}
+
+int AutoplayView::topmostImage(std::string_view image, int within) const {
+    int best = -1;
+    for (int i = 0; i < size(); ++i) {
+        const Item& it = items_[static_cast<size_t>(i)];
+        if (it.record.image == image && it.drawn() && (within < 0 || isInside(i, within))) best = i;
+    }
+    return best;
+}
+
+bool AutoplayView::isMenuItem(const NodeRecord& r) {
+    return r.className.rfind("MenuItem", 0) == 0;
+}
+
+int AutoplayView::menuItemShowing(std::string_view image, int within) const {
+    int best = -1;
+    for (int i = 0; i < size(); ++i) {
+        const Item& it = items_[static_cast<size_t>(i)];
+        if (it.record.image != image || !it.drawn() || (within >= 0 && !isInside(i, within))) continue;
+        for (int a = i; a >= 0; a = items_[static_cast<size_t>(a)].parent) {
+            const NodeRecord& r = items_[static_cast<size_t>(a)].record;
+            if (isMenuItem(r)) {
+                if (r.enabled.value_or(true) && r.visible) best = a;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+std::vector<int> numbersInImage(std::string_view image, std::string_view prefix) {
+    std::vector<int> out;
+    if (image.substr(0, prefix.size()) != prefix) return out;
+    size_t i = prefix.size();
+    while (i < image.size()) {
+        size_t start = i;
+        int v = 0;
+        while (i < image.size() && image[i] >= '0' && image[i] <= '9') v = v * 10 + (image[i++] - '0');
+        if (i == start) return {};
+        out.push_back(v);
+        if (i < image.size() && image[i] == '_') {
+            ++i;
+            continue;
+        }
+        if (image.substr(i) == ".png") return out;
+        return {};
+    }
+    return {};
+}

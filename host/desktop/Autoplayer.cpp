@@ -1,0 +1,350 @@
+#include "Autoplayer.h"
+#include "AutoplayView.h"
+#include "Driver.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/HostChannel.h"
+#include "engine/scene/Scene.h"
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+#include <rapidjson/document.h>
+
+namespace {
+
+constexpr int kLookEvery = 6; // frames between looks at the screen (0.1 s)
+constexpr float kScreenTop = 1385;
+
+tk::Micros seconds(double s) {
+    return static_cast<tk::Micros>(s * 1'000'000);
+}
+
+// How long a screen may stay up before the player is stuck on it.
+tk::Micros patienceFor(AutoplayScreen s) {
+    switch (s) {
+    case AutoplayScreen::Shift:
+        return seconds(900); // overtime included
+    case AutoplayScreen::End:
+        return seconds(120);
+    case AutoplayScreen::Loading:
+        return seconds(60);
+    default:
+        return seconds(60);
+    }
+}
+
+tk::Vec2 centre(const NodeRecord& r) {
+    return {r.box.getMidX(), r.box.getMidY()};
+}
+
+bool onScreen(tk::Vec2 p) {
+    return p.y > 40 && p.y < kScreenTop - 120;
+}
+
+int number(const std::string& s) {
+    int v = -1;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size() ? v : -1;
+}
+
+// A close button of a popup, as a player looks for the cross.
+int closeButton(const AutoplayView& v, int within) {
+    int best = -1;
+    for (int i : v.findAll([](const AutoplayView::Item& it) { return it.drawn(); }, within)) {
+        const std::string& img = v[i].record.image;
+        if (img.find("close") == std::string::npos && img.find("guanbi") == std::string::npos) continue;
+        for (int a = i; a >= 0; a = v[a].parent)
+            if (AutoplayView::isMenuItem(v[a].record)) {
+                if (v[a].record.enabled.value_or(true)) best = a;
+                break;
+            }
+    }
+    return best;
+}
+
+} // namespace
+
+Autoplayer::Autoplayer(Driver& driver, const AutoplayOptions& options, std::ostream& out)
+    : driver_(driver), options_(options), out_(out),
+      skill_(AutoplaySkill::named(options.skill).value_or(*AutoplaySkill::named("good"))),
+      recipes_(AutoplayRecipeBook::fromContent()), planner_(recipes_, skill_, 20261220u), rng_(1385u) {}
+
+Autoplayer::Outcome Autoplayer::run() {
+    while (!driver_.ended()) {
+        tk::Scene* scene = tk::Director::getInstance()->getRunningScene();
+        AutoplayView view = scene ? AutoplayView::capture(*scene) : AutoplayView();
+        AutoplayScreen screen = recognizeScreen(view);
+        if (screen != screen_) {
+            screen_ = screen;
+            screenSince_ = driver_.time();
+            reported_ = false;
+            startTaps_ = 0;
+        }
+        if (onScreenFor() > patienceFor(screen)) {
+            stopUnasked(std::string("stuck on the ") + screenName(screen) + " screen");
+            break;
+        }
+        Act a = step(view, screen);
+        if (a == Act::Stop) break;
+        if (a == Act::Wait) waitFrames(kLookEvery);
+    }
+    if (driver_.ended() && outcome_.asked && outcome_.reason.empty()) {
+        outcome_.asked = false;
+        outcome_.reason = "the game ended";
+    }
+    return outcome_;
+}
+
+tk::Micros Autoplayer::onScreenFor() const {
+    return driver_.time() - screenSince_;
+}
+
+Autoplayer::Act Autoplayer::step(const AutoplayView& view, AutoplayScreen screen) {
+    switch (screen) {
+    case AutoplayScreen::Title:
+        return onTitle(view);
+    case AutoplayScreen::Map:
+        return onMap(view);
+    case AutoplayScreen::MapPopup:
+        return onMapPopup(view);
+    case AutoplayScreen::Preview:
+        return onPreview(view);
+    case AutoplayScreen::Shift:
+        return onShift(view);
+    case AutoplayScreen::Overtime:
+        return onOvertime(view);
+    case AutoplayScreen::End:
+        return onEnd(view);
+    default:
+        return Act::Wait;
+    }
+}
+
+void Autoplayer::tap(tk::Vec2 p) {
+    driver_.touch(tk::TouchPhase::Began, p);
+    driver_.runFrame();
+    driver_.touch(tk::TouchPhase::Ended, p);
+    int jitter =
+        skill_.jitterFrames > 0 ? std::uniform_int_distribution<int>(0, skill_.jitterFrames)(rng_) : 0;
+    waitFrames(skill_.reactionFrames + jitter);
+}
+
+void Autoplayer::swipe(tk::Vec2 from, tk::Vec2 to) {
+    driver_.touch(tk::TouchPhase::Began, from);
+    constexpr int steps = 18;
+    for (int i = 1; i <= steps && !driver_.ended(); ++i) {
+        driver_.runFrame();
+        driver_.touch(tk::TouchPhase::Moved, from + (to - from) * (float(i) / steps));
+    }
+    driver_.touch(tk::TouchPhase::Ended, to);
+    waitFrames(60); // let the scrolling settle
+}
+
+void Autoplayer::waitFrames(int n) {
+    for (int i = 0; i < n && !driver_.ended(); ++i) driver_.runFrame();
+}
+
+int Autoplayer::stateInt(const char* key, int fallback) const {
+    std::string json = tk::HostChannel::getInstance().dumpState();
+    rapidjson::Document d;
+    d.Parse(json.c_str(), json.size());
+    if (d.HasParseError() || !d.IsObject()) return fallback;
+    auto it = d.FindMember(key);
+    if (it == d.MemberEnd()) return fallback;
+    if (it->value.IsBool()) return it->value.GetBool() ? 1 : 0;
+    return it->value.IsNumber() ? static_cast<int>(it->value.GetDouble()) : fallback;
+}
+
+void Autoplayer::restForPower(int power) {
+    // a player puts the phone away until three points have come back (one every 300 s)
+    driver_.background();
+    driver_.moveClock(seconds((3 - power) * 300 + 1));
+    driver_.foreground();
+    waitFrames(120);
+    screenSince_ = driver_.time();
+}
+
+bool Autoplayer::stopAsked() {
+    if (options_.stages && outcome_.shifts >= *options_.stages) return true;
+    if (options_.stage && outcome_.shifts >= options_.repeat.value_or(1)) return true;
+    if (options_.untilLevel && stateInt("levelMax", 0) >= *options_.untilLevel) return true;
+    return false;
+}
+
+void Autoplayer::stopUnasked(std::string reason) {
+    outcome_.asked = false;
+    outcome_.reason = std::move(reason);
+    AutoplayReport r;
+    r.readState(tk::HostChannel::getInstance().dumpState());
+    r.skill = skill_.name;
+    r.reason = outcome_.reason;
+    out_ << "autoplay " << r.json() << '\n' << std::flush;
+}
+
+Autoplayer::Act Autoplayer::onTitle(const AutoplayView& view) {
+    if (onScreenFor() < seconds(1)) return Act::Wait;
+    int item = view.menuItemShowing("welcome_bg.png");
+    tap(item >= 0 ? centre(view[item].record) : tk::Vec2(320, 692));
+    waitFrames(30);
+    return Act::Tapped;
+}
+
+std::optional<int> Autoplayer::wantedLevel(const AutoplayView& view) const {
+    if (options_.stage) return options_.stage->first;
+    // the newest open level: the highest enabled level button
+    int best = -1;
+    for (int b :
+         view.findAll([](const AutoplayView::Item& it) { return it.record.className == "LevelButton"; })) {
+        bool enabled = false;
+        int level = -1;
+        for (int c : view.findAll([](const AutoplayView::Item&) { return true; }, b)) {
+            const NodeRecord& r = view[c].record;
+            if (AutoplayView::isMenuItem(r) && r.enabled.value_or(false)) enabled = true;
+            if (!r.text.empty() && number(r.text) > 0) level = number(r.text);
+        }
+        if (enabled && level > best && level <= 195) best = level;
+    }
+    if (best < 0) return std::nullopt;
+    return best;
+}
+
+Autoplayer::Act Autoplayer::onMap(const AutoplayView& view) {
+    // the entering sequence may still bring notices, the reward panel or the preview by itself
+    if (onScreenFor() < seconds(1.5)) return Act::Wait;
+    if (stopAsked()) return Act::Stop;
+    if (stateInt("power", 3) < 3 && !stateInt("infinitePower", 0)) {
+        restForPower(stateInt("power", 0));
+        return Act::Tapped;
+    }
+    std::optional<int> level = wantedLevel(view);
+    if (!level) return Act::Wait;
+    for (int b :
+         view.findAll([](const AutoplayView::Item& it) { return it.record.className == "LevelButton"; })) {
+        int item = -1, shown = -1;
+        for (int c : view.findAll([](const AutoplayView::Item&) { return true; }, b)) {
+            const NodeRecord& r = view[c].record;
+            if (AutoplayView::isMenuItem(r)) item = c;
+            if (!r.text.empty() && number(r.text) > 0) shown = number(r.text);
+        }
+        if (shown != *level || item < 0) continue;
+        const NodeRecord& r = view[item].record;
+        if (!r.enabled.value_or(false)) {
+            stopUnasked("level " + std::to_string(*level) + " is not open");
+            return Act::Stop;
+        }
+        tk::Vec2 p = centre(r);
+        if (onScreen(p)) {
+            tap(p);
+            return Act::Tapped;
+        }
+        // scroll the map so the button comes to the middle, at most half a screen a swipe
+        float dy = std::clamp(p.y - kScreenTop / 2, -600.0f, 600.0f);
+        swipe({320, 700 + dy / 2}, {320, 700 - dy / 2});
+        return Act::Tapped;
+    }
+    if (options_.stage && onScreenFor() > seconds(5)) {
+        stopUnasked("level " + std::to_string(*level) + " is not on the map");
+        return Act::Stop;
+    }
+    return Act::Wait;
+}
+
+Autoplayer::Act Autoplayer::onMapPopup(const AutoplayView& view) {
+    if (onScreenFor() < seconds(1)) return Act::Wait;
+    // the topmost popup's close button; the tutorial pointer and the preview are handled elsewhere
+    int close = -1;
+    for (const char* popup :
+         {"HintLayer", "RemindInformation", "RewardLabel", "FoodMenuLayer", "SignInLayer", "RouletteLayer"}) {
+        int p = view.findClass(popup);
+        if (p < 0) continue;
+        int c = closeButton(view, p);
+        if (c >= 0) close = c;
+    }
+    if (close >= 0) {
+        tap(centre(view[close].record));
+        return Act::Tapped;
+    }
+    // panels without a cross close on a tap anywhere
+    if (onScreenFor() > seconds(3)) {
+        tap({320, 300});
+        return Act::Tapped;
+    }
+    return Act::Wait;
+}
+
+Autoplayer::Act Autoplayer::onPreview(const AutoplayView& view) {
+    if (onScreenFor() < seconds(1)) return Act::Wait;
+    int layer = view.findClass("CheckedLayer");
+    if (options_.stage) {
+        int want = options_.stage->second;
+        for (int t : view.findAll(
+                 [](const AutoplayView::Item& it) { return it.record.className == "MenuItemToggle"; },
+                 layer)) {
+            const NodeRecord& r = view[t].record;
+            if (r.tag != want || r.selected.value_or(false)) continue;
+            if (!r.enabled.value_or(false)) {
+                stopUnasked("stage " + std::to_string(options_.stage->first) + "-" + std::to_string(want) +
+                            " is not open");
+                return Act::Stop;
+            }
+            tap(centre(r));
+            return Act::Tapped;
+        }
+    }
+    if (stateInt("power", 3) < 3 && !stateInt("infinitePower", 0)) {
+        int close = closeButton(view, layer);
+        if (close >= 0) {
+            tap(centre(view[close].record));
+            return Act::Tapped;
+        }
+    }
+    int start = view.menuItemShowing("public_closing_menu.png", layer);
+    if (start < 0 || (startTaps_ > 0 && onScreenFor() < seconds(3))) return Act::Wait;
+    ++startTaps_;
+    screenSince_ = driver_.time();
+    tap(centre(view[start].record));
+    return Act::Tapped;
+}
+
+Autoplayer::Act Autoplayer::onShift(const AutoplayView& view) {
+    AutoplayShiftSight sight = AutoplayShiftSight::read(view);
+    AutoplayShiftPlanner::Move m = planner_.next(sight);
+    if (!m.tap) return Act::Wait;
+    tap(m.point);
+    return Act::Tapped;
+}
+
+Autoplayer::Act Autoplayer::onOvertime(const AutoplayView& view) {
+    if (onScreenFor() < seconds(1)) return Act::Wait;
+    // the measured player never buys overtime, so the report shows what the stage itself gives
+    int close = closeButton(view, view.findClass("OverTimeLayer"));
+    if (close < 0) return Act::Wait;
+    tap(centre(view[close].record));
+    return Act::Tapped;
+}
+
+Autoplayer::Act Autoplayer::onEnd(const AutoplayView& view) {
+    int layer = view.findClass("ClosingLayer");
+    auto items =
+        view.findAll([](const AutoplayView::Item& it) { return AutoplayView::isMenuItem(it.record); }, layer);
+    bool ready = !items.empty() && std::all_of(items.begin(), items.end(),
+                                               [&](int i) { return view[i].record.enabled.value_or(true); });
+    if (!ready) return Act::Wait;
+    if (!reported_) {
+        reported_ = true;
+        AutoplayReport r;
+        r.readState(tk::HostChannel::getInstance().dumpState());
+        r.readEndScreen(view);
+        r.skill = skill_.name;
+        out_ << "autoplay " << r.json() << '\n' << std::flush;
+        ++outcome_.shifts;
+        if (stopAsked()) return Act::Stop;
+        if (stateInt("levelMax", 0) > 195 && !options_.stage) return Act::Stop;
+    }
+    // the next stage, or back to the map to pick the repeated one again
+    int button =
+        view.menuItemShowing(options_.stage ? "closing_level_btn.png" : "closing_next_btn.png", layer);
+    if (button < 0) return Act::Wait;
+    tap(centre(view[button].record));
+    return Act::Tapped;
+}

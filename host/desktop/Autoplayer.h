@@ -1,0 +1,67 @@
+#pragma once
+#include "AutoplayRecipeBook.h"
+#include "AutoplayReport.h"
+#include "AutoplayScreen.h"
+#include "AutoplayShiftPlanner.h"
+#include "AutoplaySkill.h"
+#include "CommandLine.h"
+#include "engine/base/Types.h"
+#include "engine/core/Scheduler.h"
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+class AutoplayView;
+class Driver;
+
+// The built-in player. It looks at the running scene every few frames like a player looks at the
+// screen, recognises where it is (title, loading, map, preview, shift, overtime, end screen) and answers
+// with taps at the points it found, or waits. After each finished shift it prints `autoplay {json}`.
+class Autoplayer {
+public:
+    struct Outcome {
+        bool asked = true;  // it stopped because the options said so (or the game ran out of levels)
+        std::string reason; // why it stopped when not asked
+        int shifts = 0;     // finished shifts
+    };
+
+    Autoplayer(Driver& driver, const AutoplayOptions& options, std::ostream& out);
+    Outcome run();
+
+private:
+    enum class Act { Wait, Tapped, Stop };
+    Act step(const AutoplayView& view, AutoplayScreen screen);
+    Act onTitle(const AutoplayView& view);
+    Act onMap(const AutoplayView& view);
+    Act onMapPopup(const AutoplayView& view);
+    Act onPreview(const AutoplayView& view);
+    Act onShift(const AutoplayView& view);
+    Act onOvertime(const AutoplayView& view);
+    Act onEnd(const AutoplayView& view);
+
+    void tap(tk::Vec2 p);
+    void swipe(tk::Vec2 from, tk::Vec2 to);
+    void waitFrames(int n);
+    // Puts the phone away until power is back for one start.
+    void restForPower(int power);
+    int stateInt(const char* key, int fallback) const;
+    bool stopAsked();
+    void stopUnasked(std::string reason);
+    // The level the player goes for on the map now.
+    std::optional<int> wantedLevel(const AutoplayView& view) const;
+    tk::Micros onScreenFor() const;
+
+    Driver& driver_;
+    AutoplayOptions options_;
+    std::ostream& out_;
+    AutoplaySkill skill_;
+    AutoplayRecipeBook recipes_;
+    AutoplayShiftPlanner planner_;
+    std::mt19937 rng_;
+
+    AutoplayScreen screen_ = AutoplayScreen::None;
+    tk::Micros screenSince_ = 0;
+    bool reported_ = false; // the end screen on display has been reported
+    int startTaps_ = 0;     // start taps on the preview on display
+    Outcome outcome_;
+};

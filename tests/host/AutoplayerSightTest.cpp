@@ -1,0 +1,181 @@
+#include "host/desktop/AutoplayScreen.h"
+#include "host/desktop/AutoplayShiftSight.h"
+#include "host/desktop/AutoplayView.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+NodeRecord rec(std::string cls, std::string image = "", tk::Rect box = {}, int tag = -1) {
+    NodeRecord r;
+    r.className = std::move(cls);
+    r.image = std::move(image);
+    r.box = box;
+    r.tag = tag;
+    return r;
+}
+
+TEST(AutoplayerView, NumbersInImageNames) {
+    struct Case {
+        const char* image;
+        const char* prefix;
+        std::vector<int> want;
+    } cases[] = {
+        {"finish_1004_2.png", "finish_", {1004, 2}},
+        {"finish2_2001.png", "finish2_", {2001}},
+        {"finish2_2001.png", "finish_", {}}, // a drink is not a dish
+        {"public_star_b_1.png", "public_star_", {}},
+        {"public_star_3.png", "public_star_", {3}},
+        {"food_101.png", "food_", {101}},
+        {"food_.png", "food_", {}},
+        {"food_12x.png", "food_", {}},
+        {"food_101.png.bak", "food_", {}},
+        {"", "food_", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(numbersInImage(c.image, c.prefix), c.want) << c.image;
+}
+
+TEST(AutoplayerView, MenuItemShowingNeedsAnEnabledDrawnItem) {
+    AutoplayView v;
+    int root = v.add(rec("Scene"));
+    NodeRecord item = rec("MenuItemSprite", "closing_btn_2.png", {450, 300, 100, 60});
+    item.enabled = false;
+    int next = v.add(item, root);
+    v.add(rec("Sprite", "closing_next_btn.png", {460, 310, 80, 40}), next);
+    EXPECT_EQ(v.menuItemShowing("closing_next_btn.png"), -1) << "disabled";
+    item.enabled = true;
+    int on = v.add(item, root);
+    v.add(rec("Sprite", "closing_next_btn.png"), on);
+    EXPECT_EQ(v.menuItemShowing("closing_next_btn.png"), on);
+    EXPECT_EQ(v.menuItemShowing("closing_btn_2.png"), on) << "the item's own image counts too";
+    NodeRecord hidden = rec("MenuItemImage", "gone.png");
+    hidden.visible = false;
+    v.add(hidden, root);
+    EXPECT_EQ(v.menuItemShowing("gone.png"), -1);
+}
+
+TEST(AutoplayerScreen, RecognisedByTheClassesOnTheScene) {
+    struct Case {
+        std::vector<const char*> classes; // first is the root, the others its children
+        AutoplayScreen want;
+    } cases[] = {
+        {{}, AutoplayScreen::None},
+        {{"Scene", "TestLayer"}, AutoplayScreen::Unknown},
+        {{"Scene", "WelcomeScene"}, AutoplayScreen::Title},
+        {{"Scene", "LoadingScene"}, AutoplayScreen::Loading},
+        {{"Scene", "LevelScene"}, AutoplayScreen::Map},
+        {{"Scene", "LevelScene", "CheckedLayer"}, AutoplayScreen::Preview},
+        {{"Scene", "LevelScene", "CheckedLayer", "FoodMenuLayer"}, AutoplayScreen::MapPopup},
+        {{"Scene", "LevelScene", "HintLayer"}, AutoplayScreen::MapPopup},
+        {{"Scene", "GameScene"}, AutoplayScreen::Shift},
+        {{"Scene", "GameScene", "OverTimeLayer"}, AutoplayScreen::Overtime},
+        {{"Scene", "GameScene", "ClosingLayer"}, AutoplayScreen::End},
+    };
+    for (const Case& c : cases) {
+        AutoplayView v;
+        for (size_t i = 0; i < c.classes.size(); ++i) v.add(rec(c.classes[i]), i == 0 ? -1 : 0);
+        EXPECT_EQ(recognizeScreen(v), c.want) << (c.classes.empty() ? "empty" : c.classes.back());
+    }
+}
+
+// A shift at one moment: a guest with a dish and a drink (the drink delivered), a station with
+// seven portions, a selected drink, an ingredient in the tray, a failed dish on the pass, a pile.
+class ShiftTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        int scene = v.add(rec("Scene"));
+        game = v.add(rec("GameScene"), scene);
+        int guest = v.add(rec("Guest", "", {}, 2), game);
+        v.add(rec("Sprite", "guest_01_01.png", {200, 737, 120, 200}), guest);
+        box = v.add(rec("Sprite", "xuyaokuang.png", {150, 900, 140, 120}), guest);
+        v.add(rec("Sprite", "finish_1001_1.png", {210, 950, 60, 40}, 1001), box);
+        v.add(rec("Sprite", "finish2_2001.png", {160, 940, 30, 40}, 2001), box);
+        NodeRecord tick = rec("Sprite", "gs_tick.png", {150, 950, 20, 20}, 3001);
+        v.add(tick, box);
+        tick.tag = 2001;
+        tick.opacity = 0; // the dish's tick is still hidden
+        v.add(tick, box);
+        for (int i = 0; i < 5; ++i) {
+            NodeRecord heart = rec("Sprite", "gs_rw_x.png", {}, i);
+            heart.opacity = i < 2 ? 0 : 255; // two hearts gone
+            v.add(heart, box);
+        }
+        int station = v.add(rec("FoodIngredients"), game);
+        v.add(rec("MenuItemImage", "food_101.png", {40, 614, 60, 60}, 101), station);
+        NodeRecord stock = rec("Label");
+        stock.text = "7";
+        stock.font = "bmFont/gs_num1.fnt";
+        v.add(stock, station);
+        int drink = v.add(rec("FoodIngredients"), game);
+        NodeRecord toggle = rec("MenuItemToggle", "finish2_2001.png", {456, 585, 60, 60}, 2001);
+        toggle.selected = true;
+        v.add(toggle, drink);
+        int bubble = v.add(rec("BubbleFood", "bubble.png"), game);
+        v.add(rec("MenuItemImage", "food_101.png", {20, 370, 40, 40}, 101), bubble);
+        v.add(rec("BubbleFood", "bubble.png"), game);
+        int dish = v.add(rec("FinishFood"), game);
+        v.add(rec("Sprite", "finish_10000_1.png", {113, 354, 60, 60}), dish);
+        int pile = v.add(rec("Harvest"), game);
+        v.add(rec("MenuItemImage", "hei.png", {470, 760, 80, 80}, 3), pile);
+        v.add(rec("MenuItemImage", "gs_kw_5001.png", {311, 358, 60, 60}, 5001), game);
+        v.add(rec("MenuItemImage", "deleBtn.png", {110, 221, 60, 60}, 203), game);
+        NodeRecord clock = rec("Label");
+        clock.text = "01:05";
+        v.add(clock, game);
+    }
+    AutoplayView v;
+    int game = -1, box = -1;
+};
+
+TEST_F(ShiftTree, ReadsWhatAPlayerSees) {
+    AutoplayShiftSight s = AutoplayShiftSight::read(v);
+    ASSERT_EQ(s.guests.size(), 1u);
+    const auto& g = s.guests[0];
+    EXPECT_EQ(g.seat, 2);
+    EXPECT_EQ(g.dish, 1001);
+    EXPECT_EQ(g.second, 2001);
+    EXPECT_FALSE(g.mainDone);
+    EXPECT_TRUE(g.secondDone);
+    EXPECT_EQ(g.hearts, 3);
+    EXPECT_FLOAT_EQ(g.tap.x, 220);
+    EXPECT_FLOAT_EQ(g.tap.y, 960);
+    ASSERT_EQ(s.ingredients.size(), 1u);
+    EXPECT_EQ(s.ingredients[0].id, 101);
+    EXPECT_EQ(s.ingredients[0].stock, 7);
+    ASSERT_EQ(s.drinks.size(), 1u);
+    EXPECT_TRUE(s.drinks[0].selected);
+    EXPECT_EQ(s.tray, std::vector<int>{101}) << "the empty slot adds nothing";
+    EXPECT_EQ(s.passDish, 10000);
+    ASSERT_EQ(s.piles.size(), 1u);
+    EXPECT_FLOAT_EQ(s.piles[0].x, 510);
+    ASSERT_EQ(s.kitchenware.size(), 1u);
+    EXPECT_EQ(s.kitchenware[0].id, 5001);
+    EXPECT_TRUE(s.binShown);
+    EXPECT_FALSE(s.cooking);
+    EXPECT_EQ(s.secondsLeft, 65);
+}
+
+TEST_F(ShiftTree, GuestWithoutABoxCannotBeServed) {
+    // arriving (box not up yet) or leaving (box taken away): nothing to read
+    AutoplayView hiddenBox;
+    int g = hiddenBox.add(rec("Guest", "", {}, 1));
+    NodeRecord b = rec("Sprite", "xuyaokuang.png", {0, 0, 10, 10});
+    b.opacity = 0;
+    int boxAt = hiddenBox.add(b, g);
+    hiddenBox.add(rec("Sprite", "finish_1001_1.png"), boxAt);
+    EXPECT_TRUE(AutoplayShiftSight::read(hiddenBox).guests.empty());
+}
+
+TEST_F(ShiftTree, SingleWantTickWithoutTagMarksTheDish) {
+    AutoplayView one;
+    int g = one.add(rec("Guest", "", {}, 4));
+    int b = one.add(rec("Sprite", "xuyaokuang_0.png", {0, 0, 10, 10}), g);
+    one.add(rec("Sprite", "finish_1003_2.png"), b);
+    one.add(rec("Sprite", "gs_tick.png"), b);
+    AutoplayShiftSight s = AutoplayShiftSight::read(one);
+    ASSERT_EQ(s.guests.size(), 1u);
+    EXPECT_EQ(s.guests[0].dish, 1003);
+    EXPECT_TRUE(s.guests[0].mainDone);
+    EXPECT_TRUE(s.guests[0].secondDone) << "no second want";
+}
+
+} // namespace
