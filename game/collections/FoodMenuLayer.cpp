@@ -1,0 +1,101 @@
+#include "collections/FoodMenuLayer.h"
+
+#include "collections/FoodMenuTableView.h"
+#include "data/FoodMenuData.h"
+#include "data/GameData.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/LayerColor.h"
+#include "framework/ActionUtil.h"
+#include "framework/ImageControl.h"
+#include "framework/SoundData.h"
+#include "framework/TopInformation.h"
+#include "framework/Utils.h"
+#include "map/CheckedLayer.h"
+
+FoodMenuLayer* FoodMenuLayer::open(int dishId) {
+    tk::Node* parent = CheckedLayer::host();
+    if (!parent) return nullptr;
+    if (auto* open = dynamic_cast<FoodMenuLayer*>(parent->getChildByTag(kTag))) return open;
+    auto layer = create();
+    if (!layer) return nullptr;
+    FoodMenuLayer* raw = layer;
+    parent->addChild(layer, kZ, kTag);
+    raw->mulitplexSkin(0, dishId);
+    return raw;
+}
+
+bool FoodMenuLayer::init() {
+    if (!Layer::init()) return false;
+    ImageControl::initImageResourse(24);
+    ImageControl::initImageResourse(26);
+    ImageControl::initImageResourse(35);
+    auto listener = tk::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
+    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    initSkin();
+    GameData::getInstance()->returnLayer = kTag;
+    return true;
+}
+
+void FoodMenuLayer::initSkin() {
+    content_ = tk::Layer::create();
+    addChild(content_, 2);
+    Utils* u = Utils::getInstance();
+    auto background = u->addSpriteFrame("scsj_bg.png", Utils::setAbsolutePos(320, 694), content_, 0);
+    background_ = background;
+    u->addSpriteFrame("cp_bt_" + std::to_string(GameData::getInstance()->language) + ".png",
+                      Utils::setAbsolutePos(320, 1093), content_, 1);
+    auto progress = u->addBMFont("bmFont/cp_num3.fnt", "", content_, 1, tk::TextHAlignment::CENTER,
+                                 Utils::setAbsolutePos(320, 1019));
+    progress_ = progress;
+    updataProgress();
+    auto close = u->addMenuFrame(
+        "public_ui_close.png", "", "", [this](tk::Ref* s) { menuCallback(s); }, 0,
+        Utils::setAbsolutePos(591, 1084), content_, 2);
+    close_ = close;
+}
+
+void FoodMenuLayer::updataProgress() {
+    if (!progress_) return;
+    const auto& records = GameData::getInstance()->foodMenuVec;
+    progress_->setString(std::to_string(FoodMenuData::leadingUnlocked(records)) + "/" +
+                         std::to_string(FoodMenuTableView::kPerRow * FoodMenuTableView::kRows));
+}
+
+void FoodMenuLayer::mulitplexSkin(int page, int dishId) {
+    if (list_) return;
+    auto list = FoodMenuTableView::create();
+    list_ = list;
+    addChild(list, 1);
+    list_->initSkin(page, dishId);
+    inAction();
+}
+
+void FoodMenuLayer::inAction() {
+    TopInformation::getInstance()->topInfoAct();
+    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
+    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] {
+        addChild(tk::LayerColor::create(kDimColor), 0);
+        ActionUtil::getInstance()->bubbleAction(background_);
+    });
+}
+
+void FoodMenuLayer::menuCallback(tk::Ref*) {
+    if (leaving_) return;
+    SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
+    outAction();
+}
+
+void FoodMenuLayer::outAction() {
+    if (leaving_) return;
+    leaving_ = true;
+    close_->setEnabled(false);
+    TopInformation::getInstance()->topInfoAct();
+    ActionUtil::getInstance()->layerAction(content_,
+                                           {0, tk::Director::getInstance()->getVisibleSize().height}, [this] {
+                                               GameData::getInstance()->returnLayer = 70000;
+                                               removeFromParent();
+                                           });
+}

@@ -1,0 +1,142 @@
+#include "map/PreviewRules.h"
+
+namespace PreviewRules {
+
+int chosenStage(const StageStars& stars) {
+    for (int s = 0; s < 3; ++s)
+        if (stars[size_t(s)] == 0) return s + 1;
+    return 3;
+}
+
+int bigStarCount(const StageStars& stars) {
+    return (stars[0] + stars[1] + stars[2]) / 3;
+}
+
+int shownCoinGoal(int coinGoal) {
+    // Whole numbers: 0.44 as a double is a hair off, and the box must show the exact floor.
+    return int(int64_t(coinGoal) * 44 / 100);
+}
+
+bool isEventDish(int dishId) {
+    return dishId >= 1086 && dishId <= 1102;
+}
+
+int dishCounter(int dishId, int stageCount, int hdStageCount) {
+    return isEventDish(dishId) ? hdStageCount : stageCount;
+}
+
+DishCell dishCell(int dishId, int counter, int unlock, int introState) {
+    if (dishId < 1001 || dishId > 1144) return DishCell::Empty;
+    if (counter != unlock) return DishCell::Plain;
+    return introState == 2 ? DishCell::NewBadge : DishCell::MysteryBox;
+}
+
+StartStep startStep(bool starting, int power, bool infinitePower, bool introductionPending) {
+    if (starting || (power <= 2 && !infinitePower)) {
+        // A start already running keeps its power; only a real shortage gets the hint.
+        return power > 2 ? StartStep::Ignore : StartStep::PowerHint;
+    }
+    return introductionPending ? StartStep::Introduce : StartStep::Start;
+}
+
+int pendingIntroduction(const std::vector<FoodMenu>& records, int gameMode) {
+    for (size_t i = 0; i < records.size(); ++i) {
+        bool family = (gameMode == 1) == isEventDish(records[i].id);
+        if (family && records[i].state == 1) return int(i);
+    }
+    return -1;
+}
+
+int powerAfterStart(int power, bool infinitePower) {
+    return infinitePower ? power : power - 3;
+}
+
+bool ratingHintDrawn(int levelMax, int32_t random) {
+    if (levelMax < 5) return false;
+    int r = int(double(uint32_t(random) & 0x7fffffffu) / 2147483648.0 * 50);
+    return r == 0;
+}
+
+std::vector<HintButton> hintButtons(int type, int levelMax, int language) {
+    const std::string lang = std::to_string(language);
+    auto single = [&](int tag) {
+        return HintButton{
+            tag,  "hint_an.png", 320, 452, {{"hint_antw_" + std::to_string(tag) + "_" + lang + ".png", -1.f}},
+            false};
+    };
+    switch (type) {
+    case 1:
+        return {HintButton{100, "hint_b_an.png", 200, 452, {{"hint_xyzp_coin.png", 60.f}}, true},
+                HintButton{1, "hint_g_an.png", 440, 452, {{"hint_antw_1.png", -1.f}}, false}};
+    case 2:
+        return {single(2)};
+    case 3:
+        if (levelMax < 4) return {single(3)};
+        return {HintButton{3, "hint_b_an.png", 200, 452, {{"hint_antw_p_" + lang + ".png", -1.f}}, false},
+                HintButton{1,
+                           "hint_g_an.png",
+                           440,
+                           452,
+                           {{"hint_xyzp_" + lang + ".png", 82.f}, {"hint_xyzp_logo.png", 176.f}},
+                           false}};
+    case 4:
+    case 5:
+        return {single(type)};
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+void offer(std::vector<RemindModel>& out, PropStore& save, int kind, std::string image, float scale, int id) {
+    if (save.getProp("ALL_" + std::to_string(id)) != 0) return;
+    out.push_back(RemindModel{kind, std::move(image), scale, id, false, true});
+}
+
+std::string numbered(const char* prefix, int n) {
+    return prefix + std::to_string(n) + ".png";
+}
+
+} // namespace
+
+std::vector<RemindModel> buildNotices(const NoticeInputs& in, PropStore& save, const ContentTables& t) {
+    std::vector<RemindModel> out;
+    if (in.achievements)
+        for (const Achievement& a : *in.achievements)
+            if (a.state == 1) offer(out, save, 1200000, "tsxx_cj_logo.png", 1.0f, 1200000 + a.id + a.tier);
+    if (in.upgrades) {
+        const auto& groups = *in.upgrades;
+        auto due = [&](const UpgradeKitchen& u, int against) {
+            return u.state == 1 && u.requiredLevel == against;
+        };
+        if (!groups.empty())
+            for (const UpgradeKitchen& u : groups[0])
+                if (due(u, in.levelMax))
+                    offer(out, save, 1300000, numbered("cfsj_logo_", u.id), 0.52f,
+                          1300000 + u.id + u.level + 1);
+        if (groups.size() > 2)
+            for (const UpgradeKitchen& u : groups[2])
+                if (due(u, in.levelMax))
+                    offer(out, save, 1300000, numbered("cfsj_logo_", u.id + u.level + 1), 0.75f,
+                          1300000 + u.id + u.level + 1);
+    }
+    for (int id = ContentTables::kFirstIngredient;
+         id < ContentTables::kFirstIngredient + ContentTables::kIngredients; ++id)
+        if (t.ingredientUnlock(id) == in.stageCount)
+            offer(out, save, 1400000, numbered("food_", id), 1.0f, 1400000 + id);
+    if (in.upgrades && in.upgrades->size() > 1) {
+        const auto& sales = (*in.upgrades)[1];
+        for (const UpgradeKitchen& u : sales)
+            if (u.family == 1 && u.state == 1 && u.requiredLevel == in.level)
+                offer(out, save, 1500000, numbered("finish2_", u.id), 0.75f, 1500000 + u.id);
+        for (const UpgradeKitchen& u : sales)
+            if (u.family == 2 && u.state == 1 && u.requiredLevel == in.level)
+                offer(out, save, 1600000, numbered("cfsj_logo_", u.id), 0.75f, 1600000 + u.id);
+    }
+    for (const NewScreen& s : kNewScreens)
+        if (in.levelMax == s.level + 1) offer(out, save, 1700000, s.image, 1.0f, 1700000 + s.id);
+    return out;
+}
+
+} // namespace PreviewRules
