@@ -1,0 +1,91 @@
+#include "map/MapRules.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace MapRules {
+
+const std::array<Milestone, kMilestoneCount> kMilestones = {{
+    {103, 2},   {201, 3},   {103, 4},   {202, 5},   {103, 6},   {101, 8},   {203, 9},   {103, 11},
+    {204, 14},  {205, 15},  {104, 17},  {105, 20},  {101, 22},  {103, 24},  {102, 27},  {101, 28},
+    {106, 30},  {101, 32},  {103, 34},  {102, 35},  {101, 40},  {103, 42},  {101, 44},  {102, 48},
+    {105, 50},  {104, 52},  {104, 57},  {106, 60},  {101, 63},  {101, 68},  {102, 73},  {101, 78},
+    {103, 82},  {101, 88},  {102, 93},  {101, 99},  {102, 105}, {101, 111}, {103, 119}, {101, 126},
+    {101, 131}, {102, 138}, {102, 143}, {101, 148}, {103, 152}, {102, 157}, {101, 164}, {102, 171},
+    {101, 178}, {103, 186},
+}};
+
+const std::array<LockNeed, kLockCount> kLockArr = {{
+    {30, 200},   {45, 350},   {60, 500},   {75, 620},   {90, 750},   {105, 890},  {120, 1040}, {135, 1200},
+    {150, 1300}, {165, 1450}, {180, 1550}, {195, 1700}, {210, 1850}, {225, 1950}, {240, 2100}, {255, 2250},
+    {270, 2350}, {285, 2500}, {300, 0},    {315, 0},    {330, 0},    {345, 0},    {360, 0},    {375, 0},
+    {390, 0},    {405, 0},    {420, 0},    {435, 0},    {450, 0},    {465, 0},
+}};
+
+int repairLockLevel(int saved, int levelMax) {
+    int lock = saved < kFirstLock ? kFirstLock : saved;
+    if (lock <= kLastLevel) lock = kFirstLock + (lock - kFirstLock) / kBlock * kBlock;
+    while (lock < levelMax && lock <= kLastLevel) lock += kBlock;
+    return lock > kLastLevel ? kButtons : lock;
+}
+
+const LockNeed* lockNeed(int lockLevel) {
+    if (lockLevel < kFirstLock || lockLevel > kLastLevel || (lockLevel - kFirstLock) % kBlock != 0)
+        return nullptr;
+    return &kLockArr[size_t((lockLevel - kFirstLock) / kBlock)];
+}
+
+bool canUnlock(int lockLevel, int starTotal, int levelMax) {
+    const LockNeed* need = lockNeed(lockLevel);
+    return need && starTotal >= need->stars && levelMax >= lockLevel;
+}
+
+const Milestone* markerFor(int levelMax) {
+    for (const auto& m : kMilestones)
+        if (m.level >= levelMax && m.level <= levelMax + 4) return &m;
+    return nullptr;
+}
+
+int starBadge(int starSum) {
+    return std::clamp(starSum, 0, 9) / 3;
+}
+
+const char* levelNumberFont(int starSum) {
+    return starSum >= 9 && starSum <= 11 ? "bmFont/btn_lv_3_num.fnt" : "bmFont/btn_lv_num.fnt";
+}
+
+std::string countdownText(int minutes, int seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", minutes, seconds == 60 ? 59 : seconds);
+    return buf;
+}
+
+std::string regenerationText(int minutes, int seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "0%d:%02d", minutes, seconds);
+    return buf;
+}
+
+std::string tileName(int index) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "level_bg_%02d.png", index <= 10 ? index + 1 : index - 10);
+    return buf;
+}
+
+float tileStretch(float visibleWidth, float tileWidth) {
+    return tileWidth > 0 ? visibleWidth / tileWidth : 1;
+}
+
+float cutHeight(float lockY, float lockHeight, float fullHeight) {
+    return std::min(lockY + 1.7f * lockHeight, fullHeight);
+}
+
+Offset clampMapOffset(Offset offset, float lowest) {
+    return {0, std::clamp(offset.y, std::min(lowest, 0.0f), 0.0f)};
+}
+
+float centreOffset(float y, float visibleTop) {
+    return -(y - 0.5f * visibleTop);
+}
+
+} // namespace MapRules
