@@ -115,8 +115,14 @@ AutoplayShiftSight AutoplayShiftSight::read(const AutoplayView& v) {
             int dish = imageNumber(v, i, "finish_");
             if (dish) out.passDish = dish;
         } else if (r.className == "Harvest") {
+            // the hidden drop marker stays until the coins are collected; the button outlives it
             auto buttons = v.findAll([](const Item& it) { return AutoplayView::isMenuItem(it.record); }, i);
-            if (!buttons.empty() && v[buttons.front()].record.visible)
+            auto marker = v.findAll(
+                [](const Item& it) {
+                    return it.record.image == "hei.png" && !AutoplayView::isMenuItem(it.record);
+                },
+                i);
+            if (!buttons.empty() && !marker.empty() && v[buttons.front()].record.visible)
                 out.piles.push_back(centre(v[buttons.front()].record));
         } else if (r.image == "csClock_b.png" && v[i].drawn()) {
             out.cooking = true;

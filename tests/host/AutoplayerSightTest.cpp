@@ -116,6 +116,12 @@ protected:
         v.add(rec("Sprite", "finish_10000_1.png", {113, 354, 60, 60}), dish);
         int pile = v.add(rec("Harvest"), game);
         v.add(rec("MenuItemImage", "hei.png", {470, 760, 80, 80}, 3), pile);
+        NodeRecord marker = rec("Sprite", "hei.png");
+        marker.visible = false;
+        v.add(marker, pile);
+        // a collected pile keeps its button until the seat opens, but its marker is gone
+        int collected = v.add(rec("Harvest"), game);
+        v.add(rec("MenuItemImage", "hei.png", {170, 760, 80, 80}, 1), collected);
         v.add(rec("MenuItemImage", "gs_kw_5001.png", {311, 358, 60, 60}, 5001), game);
         v.add(rec("MenuItemImage", "deleBtn.png", {110, 221, 60, 60}, 203), game);
         NodeRecord clock = rec("Label");
