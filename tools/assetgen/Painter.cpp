@@ -241,6 +241,13 @@ void Painter::icon(Canvas& c, const std::string& name, float cx, float cy, float
     } else if (name == "excl") {
         c.circle(cx, cy, r, outlined(Rgba::hex(0xff3d3d), lw));
         label(c, "!", cx - r, cy - r, 2 * r, 2 * r, int(r * 1.5f), kWhite, Rgba{0, 0, 0, 0});
+    } else if (name == "infinity") {
+        // Two outlined loops side by side, in the power colour.
+        Rgba col = Rgba::hex(0x4fc3f7);
+        for (float side : {-1.0f, 1.0f}) {
+            c.ring(cx + side * r * 0.47f, cy, r * 0.5f, r * 0.34f, Paint::solid(col.darker(0.5f)));
+            c.ring(cx + side * r * 0.47f, cy, r * 0.5f, r * 0.2f, Paint::gradient(col));
+        }
     } else if (name == "question") {
         c.circle(cx, cy, r, outlined(Rgba::hex(0xffca28), lw));
         label(c, "?", cx - r, cy - r, 2 * r, 2 * r, int(r * 1.5f), kInk, Rgba{0, 0, 0, 0});
@@ -992,9 +999,16 @@ Canvas Painter::paint(const ImageSpec& spec) const {
         c.roundRect(2, 2, w - 4, h - 4, h * 0.45f, outlined(Rgba::hex(0xff3d3d), 2));
         label(c, spec.param("label", "NEW"), 4, 2, w - 8, h - 4, int(h * 0.6f), kWhite, Rgba::hex(0x8b1a1a));
     } else if (k == "smoke") {
+        // Frame a0 of `frames`: the puff swells, rises and thins out as the animation plays.
+        int frames = std::max(1, spec.intParam("frames", 1));
+        float t = frames > 1 ? float(std::clamp(a0, 1, frames) - 1) / float(frames - 1) : 0.0f;
+        float grow = 0.7f + 0.45f * t, rise = 0.12f * t;
+        Paint puff = Paint::solid(Rgba{0.92f, 0.92f, 0.95f, 0.85f - 0.55f * t})
+                         .line(Rgba{0.7f, 0.7f, 0.76f, 0.6f - 0.45f * t}, std::max(1.5f, s * 0.02f));
         for (int i = 0; i < 5; ++i)
-            c.circle(w * (0.3f + 0.1f * float(i % 3)), h * (0.35f + 0.12f * float(i / 2)),
-                     s * (0.22f - 0.02f * float(i)), Paint::solid(Rgba{0.92f, 0.92f, 0.95f, 0.8f}));
+            c.circle(w * (0.5f + (0.16f * float(i % 3) - 0.16f) * grow),
+                     h * (0.6f - rise - (0.12f * float(i / 2) - 0.08f) * grow),
+                     s * (0.2f - 0.018f * float(i)) * grow, puff);
     } else if (k == "fill") {
         c.roundRect(0, 0, w, h, 10, Paint::gradient(fam, 0.12f));
     } else if (k == "clear") {

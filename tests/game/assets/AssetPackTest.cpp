@@ -73,6 +73,96 @@ const std::set<std::string>& packFrames() {
     return frames;
 }
 
+// The language file as key -> language code -> text (empty when the file does not parse).
+std::map<std::string, std::map<std::string, std::string>> loadTexts() {
+    std::map<std::string, std::map<std::string, std::string>> texts;
+    std::string json = readFile(kPack + "/language_.json");
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    if (doc.HasParseError() || !doc.IsArray()) return texts;
+    for (const auto& e : doc.GetArray()) {
+        if (!e.IsObject() || !e.HasMember("id") || !e["id"].IsString()) continue;
+        for (const char* code : {"en", "zh-rCN", "zh-rTW", "ja"})
+            if (e.HasMember(code) && e[code].IsString())
+                texts[e["id"].GetString()][code] = e[code].GetString();
+    }
+    return texts;
+}
+
+// Index of the bracket that closes the one at `open`, or npos.
+size_t matchingClose(const std::string& s, size_t open) {
+    int depth = 0;
+    for (size_t i = open; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '"') {
+            for (++i; i < s.size() && s[i] != '"'; ++i)
+                if (s[i] == '\\') ++i;
+            continue;
+        }
+        if (c == '(' || c == '{' || c == '[') ++depth;
+        if (c == ')' || c == '}' || c == ']') {
+            if (--depth == 0) return i;
+        }
+    }
+    return std::string::npos;
+}
+
+// When the lookup whose '(' is at `open` feeds fillTemplate(lookup, {a, b, ...}), the number of
+// values passed; -1 otherwise.
+int templateFields(const std::string& src, size_t callStart, size_t open) {
+    std::string before = src.substr(callStart > 80 ? callStart - 80 : 0, callStart > 80 ? 80 : callStart);
+    const std::string via = "ReadJson::getInstance()->";
+    while (!before.empty() && isspace(static_cast<unsigned char>(before.back()))) before.pop_back();
+    if (before.size() >= via.size() && before.compare(before.size() - via.size(), via.size(), via) == 0)
+        before.resize(before.size() - via.size());
+    const std::string fill = "fillTemplate(";
+    if (before.size() < fill.size() || before.compare(before.size() - fill.size(), fill.size(), fill) != 0)
+        return -1;
+    size_t close = matchingClose(src, open);
+    if (close == std::string::npos) return -1;
+    size_t i = close + 1;
+    while (i < src.size() && isspace(static_cast<unsigned char>(src[i]))) ++i;
+    if (i >= src.size() || src[i] != ',') return -1;
+    for (++i; i < src.size() && isspace(static_cast<unsigned char>(src[i]));) ++i;
+    if (i >= src.size() || src[i] != '{') return -1;
+    size_t end = matchingClose(src, i);
+    if (end == std::string::npos) return -1;
+    std::string inner = src.substr(i + 1, end - i - 1);
+    if (inner.find_first_not_of(" \t\n") == std::string::npos) return 0;
+    int fields = 1, depth = 0;
+    for (char c : inner) {
+        if (c == '(' || c == '{' || c == '[') ++depth;
+        if (c == ')' || c == '}' || c == ']') --depth;
+        if (c == ',' && depth == 0) ++fields;
+    }
+    return fields;
+}
+
+// A printf key pattern ("bkfy_content_%d", "yd_ms_%02d") as a regex over whole keys.
+std::regex keyPatternRegex(const std::string& pattern) {
+    std::string re;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if (c == '%') {
+            size_t j = i + 1;
+            while (j < pattern.size() && isdigit(static_cast<unsigned char>(pattern[j]))) ++j;
+            if (j < pattern.size() && (pattern[j] == 'd' || pattern[j] == 'u')) {
+                re += "-?[0-9]+";
+                i = j;
+                continue;
+            }
+            if (j < pattern.size() && pattern[j] == 's') {
+                re += "[A-Za-z0-9_]+";
+                i = j;
+                continue;
+            }
+        }
+        if (!isalnum(static_cast<unsigned char>(c)) && c != '_') re += '\\';
+        re += c;
+    }
+    return std::regex(re);
+}
+
 bool packHas(const std::string& name) {
     return fs::exists(kPack + "/" + name) || packFrames().count(name) != 0;
 }
@@ -113,7 +203,9 @@ TEST_F(AssetPack, HoldsEveryAssetTheGameNames) {
         std::string where = e.path().filename().string();
         for (std::sregex_iterator it(src.begin(), src.end(), quoted), end; it != end; ++it) {
             std::string name = (*it)[1];
-            if (name.find("_config.xml") != std::string::npos || name.front() == '.' || name.front() == '%')
+            // "<...>" is a placeholder in a comment ("smog_<kSmogFrames>.png"), not a name.
+            if (name.find("_config.xml") != std::string::npos || name.front() == '.' || name.front() == '%' ||
+                name.find('<') != std::string::npos)
                 continue;
             ++checked;
             if (name.find('%') == std::string::npos) {
@@ -316,4 +408,59 @@ TEST_F(AssetPack, LocalizedTextImagesDifferByLanguage) {
         }
         EXPECT_EQ(variants.size(), 4u) << pattern;
     }
+}
+
+// Every text lookup in game/ names a key the language file has: literal keys, printf patterns
+// ("bkfy_content_%d") and prefixes glued to a number ("cp_" + id, key("scsj_sc_", id)) each need
+// at least one key; where a lookup feeds fillTemplate, its keys carry as many fields as it passes.
+TEST_F(AssetPack, LanguageFileHasEveryKeyTheGameLooksUp) {
+    auto texts = loadTexts();
+    ASSERT_FALSE(texts.empty());
+    // text(...) is also the content tables' column accessor; its column names have no '_'.
+    const std::regex literal(R"re(\b(getStringByKey|text)\(\s*"([A-Za-z0-9_]+)"\s*\))re");
+    const std::regex pattern(R"re(\b(getStringByKey|text)\(\s*(?:[A-Za-z_:]*format)\(\s*"([^"]+)")re");
+    const std::regex prefix(
+        R"re(\b(getStringByKey|text)\(\s*(?:key\(\s*"([A-Za-z0-9_]+)"|"([A-Za-z0-9_]+_)"\s*\+))re");
+    std::vector<std::string> problems;
+    size_t lookups = 0;
+    // `keys` null: the literal key `shown` only.
+    auto check = [&](const std::regex* keys, const std::string& shown, int fields, const std::string& where) {
+        ++lookups;
+        size_t found = 0;
+        for (const auto& [id, langs] : texts) {
+            if (keys ? !std::regex_match(id, *keys) : id != shown) continue;
+            ++found;
+            int have = countConversions(langs.count("en") ? langs.at("en") : std::string());
+            if (fields >= 0 && have != fields)
+                problems.push_back(id + " has " + std::to_string(have) + " fields, " + where + " fills " +
+                                   std::to_string(fields));
+        }
+        if (found == 0) problems.push_back("no key " + shown + " (" + where + ")");
+    };
+    for (const auto& e : fs::recursive_directory_iterator(std::string(TAVOK_SOURCE_DIR) + "/game")) {
+        auto ext = e.path().extension();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::string src = readFile(e.path());
+        std::string where = e.path().filename().string();
+        auto callOpen = [&](const std::smatch& m) { return size_t(m.position(0)) + m[1].length(); };
+        for (std::sregex_iterator it(src.begin(), src.end(), literal), end; it != end; ++it) {
+            std::string k = (*it)[2];
+            if ((*it)[1] == "text" && k.find('_') == std::string::npos) continue;
+            check(nullptr, k, templateFields(src, size_t(it->position(0)), callOpen(*it)), where);
+        }
+        for (std::sregex_iterator it(src.begin(), src.end(), pattern), end; it != end; ++it) {
+            std::regex keys = keyPatternRegex((*it)[2]);
+            check(&keys, (*it)[2], -1, where);
+        }
+        for (std::sregex_iterator it(src.begin(), src.end(), prefix), end; it != end; ++it) {
+            std::string p = (*it)[2].matched ? (*it)[2].str() : (*it)[3].str();
+            std::regex keys(p + "[0-9]+");
+            check(&keys, p + "<number>", templateFields(src, size_t(it->position(0)), callOpen(*it)), where);
+        }
+    }
+    std::string all;
+    for (const auto& p : problems) all += "\n  " + p;
+    EXPECT_TRUE(problems.empty()) << problems.size()
+                                  << " text lookups of game/ do not fit language_.json:" << all;
+    EXPECT_GT(lookups, 0u);
 }
