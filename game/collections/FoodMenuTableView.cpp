@@ -15,8 +15,8 @@
 #include "framework/Utils.h"
 #include "map/CheckedLayer.h"
 #include "map/PreviewRules.h"
-#include "map/RecipeCard.h"
 #include "map/Studyed.h"
+#include "shift/FinishFlowChartMenu.h"
 
 #include <cstdio>
 
@@ -142,7 +142,7 @@ void FoodMenuTableView::menuCallback(tk::Ref* sender) {
     if (!r) return;
     if (r->state == 2) {
         tk::Node* scene = tk::Director::getInstance()->getRunningScene();
-        auto card = RecipeCard::createMenuCard(*r);
+        auto card = FinishFlowChartMenu::create(*r);
         if (scene && card) scene->addChild(card, kCardZ);
         SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     } else if (r->state == 1) {

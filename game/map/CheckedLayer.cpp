@@ -17,13 +17,13 @@
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
 #include "map/HintLayer.h"
+#include "map/NewGuideLayer.h"
 #include "map/TableViewChecked.h"
 #include "shift/GameScene.h"
 
 #include <cstdio>
 
 tk::Sprite* CheckedLayer::powerLogo = nullptr;
-std::function<tk::RefPtr<tk::Node>(int)> CheckedLayer::makeGuide;
 
 namespace {
 
@@ -63,10 +63,16 @@ CheckedLayer* CheckedLayer::open(int level, int gameMode) {
     if (!parent) return nullptr;
     if (auto* open = dynamic_cast<CheckedLayer*>(parent->getChildByTag(kTag))) return open;
     GameData* gd = GameData::getInstance();
+    const int oldLevel = gd->level, oldMode = gd->gameMode;
     gd->level = level;
     gd->gameMode = gameMode;
     auto layer = create();
-    if (!layer) return nullptr;
+    if (!layer) {
+        // A level outside the tables: the map keeps what it had.
+        gd->level = oldLevel;
+        gd->gameMode = oldMode;
+        return nullptr;
+    }
     CheckedLayer* raw = layer;
     parent->addChild(layer, kZ, kTag);
     return raw;
@@ -334,7 +340,7 @@ void CheckedLayer::inCallback() {
         ActionUtil::getInstance()->goalPopAction(0.15f * float(i), stars_b_[i]);
     GameData* gd = GameData::getInstance();
     if (gd->stageCount < 2) {
-        auto guide = makeGuide ? makeGuide(5102) : nullptr;
+        auto guide = NewGuideLayer::create(5102);
         if (guide) addChild(guide, 99, kGuideTag);
     }
     // Only players far enough in are asked, and only they draw from the generator.

@@ -6,7 +6,6 @@
 #include "engine/scene/Sprite.h"
 #include "map/PreviewRules.h"
 #include <array>
-#include <functional>
 #include <vector>
 
 // The level preview between the map and a shift: the level's stars, the three stage tabs with their
@@ -27,8 +26,6 @@ public:
     // The power icon of the start button, bounced by each arriving power icon; null while no
     // preview is open.
     static tk::Sprite* powerLogo;
-    // Builds the tutorial overlay of a state (the tutorial installs it); without one no pointer shows.
-    static std::function<tk::RefPtr<tk::Node>(int state)> makeGuide;
 
     ~CheckedLayer() override;
     bool init() override;

@@ -9,7 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "framework/Utils.h"
 #include "map/PreviewRules.h"
-#include "map/RecipeCard.h"
+#include "shift/FinishFlowChart.h"
 
 bool TableViewChecked::init() {
     if (!Layer::init()) return false;
@@ -103,7 +103,7 @@ void TableViewChecked::tableCellTouched(tk::TableView*, tk::TableViewCell* cell)
         if (shown == id) return; // a second touch closes it
     }
     if (!getParent()) return;
-    auto card = RecipeCard::createChart(id);
+    auto card = FinishFlowChart::create(false, id);
     if (!card) return;
     chart_ = card;
     chartDish_ = id;

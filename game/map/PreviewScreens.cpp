@@ -1,0 +1,30 @@
+#include "map/PreviewScreens.h"
+
+#include "collections/FoodMenuLayer.h"
+#include "collections/FoodMenuTableView.h"
+#include "data/GameData.h"
+#include "framework/TopInformation.h"
+#include "map/CheckedLayer.h"
+#include "map/HintLayer.h"
+#include "map/MapHooks.h"
+#include "map/RemindInformation.h"
+
+void registerPreviewScreens() {
+    TopInformation::registerPopup(CheckedLayer::kTag, [](int level) -> tk::RefPtr<tk::Node> {
+        GameData::getInstance()->level = level;
+        return CheckedLayer::create();
+    });
+    TopInformation::registerPopup(
+        HintLayer::kTag, [](int type) -> tk::RefPtr<tk::Node> { return HintLayer::createHint(type); });
+    TopInformation::registerPopup(FoodMenuLayer::kTag, [](int dish) -> tk::RefPtr<tk::Node> {
+        auto menu = FoodMenuLayer::create();
+        if (menu) menu->mulitplexSkin(0, dish);
+        return menu;
+    });
+    MapHooks::notices = []() -> tk::RefPtr<tk::Node> {
+        RemindInformation::initRemindVec();
+        if (RemindInformation::remindVec.empty()) return nullptr;
+        return RemindInformation::create();
+    };
+    MapHooks::foodMenuInit = [] { FoodMenuTableView::initAoFoodMenu(); };
+}
