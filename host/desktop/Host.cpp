@@ -128,7 +128,7 @@ int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostr
                     status = EXIT_FAILURE_OTHER;
                 }
             }
-            if (status == EXIT_DONE && haveScript) {
+            if (haveScript) {
                 ScriptRunner runner(*driver, out, o.frameWidth, o.frameHeight);
                 ScriptOutcome r = runner.run(script);
                 if (r.exitCode != 0) {
