@@ -248,11 +248,11 @@ void GameScene::initLayerTop() {
 
     u->addSpriteFrame("gs_rwc.png", topPos(475, 1312), topLayer, 2);
     float plateY = gd->stage == 1 ? 1312 : 1330;
-    auto plate = u->addSpriteFrame(format("gs_lv_%d.png", gd->language), topPos(400, plateY), topLayer, 3);
+    auto plate = u->addSpriteFrame(format("gs_lv_%d.png", gd->language), topPos(370, plateY), topLayer, 3);
     plate->setAnchorPoint({0, 0.5f});
+    tk::Vec2 afterPlate = plate->getPosition() + tk::Vec2{plate->getContentSize().width + 6, -8};
     auto levelText = u->addBMFont("bmFont/gs_lv_num1.fnt", format("%d-%d", gd->level, gd->stage), topLayer, 3,
-                                  tk::TextHAlignment::LEFT,
-                                  topPos(400 + plate->getContentSize().width * 0.55f, plateY - 8));
+                                  tk::TextHAlignment::LEFT, afterPlate);
     levelText->setAnchorPoint({0, 0.5f});
     if (gd->stage == 2) {
         u->addSpriteFrame("gs_rw_x.png", topPos(432, 1297), topLayer, 3);

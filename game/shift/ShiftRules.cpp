@@ -69,8 +69,7 @@ int starsAt(int shown, int targetMoney) {
 
 bool shiftSuccessful(int shiftMoney, int targetMoney, int hearts, int targetHearts, int served,
                      int targetServed) {
-    // The first star's rule, in whole numbers: 0.44 in floating point is a hair above 0.44 and would fail
-    // a shift that earned exactly 44 % of some goals.
+    // The first star's rule in whole numbers, so the judgement and the star counter never disagree.
     return starReached(0, shiftMoney, targetMoney) && hearts >= targetHearts && served >= targetServed;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/formats/Ccz.h"
 #include "framework/ImageControl.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
@@ -47,6 +48,8 @@ protected:
         audio = backend.get();
         tk::AudioEngine::getInstance().setBackend(std::move(backend));
         GameScene::tutorialStep = nullptr;
+        constexpr uint32_t key[4] = {TAVOK_PVR_KEY};
+        tk::setTextureArchiveKey(key[0], key[1], key[2], key[3]);
 
         auto* gd = GameData::getInstance();
         gd->loadFromSave();

@@ -68,7 +68,7 @@ TEST(ShiftRules, StarsLightAtTheirShareOfTheGoal) {
 }
 
 TEST(ShiftRules, ExactlyFortyFourPercentIsASuccessForEveryGoal) {
-    // 0.44 in floating point lies above 0.44; whole-number goals whose 44 % is whole must still pass.
+    // Every goal whose 44 % is a whole number: that amount passes, one coin less does not.
     for (int goal = 25; goal <= 5000; goal += 25) {
         int exact = goal * 44 / 100;
         if (exact * 100 != goal * 44) continue;
