@@ -150,7 +150,11 @@ void SdlAudioBackend::stopEffect(unsigned id) {
 }
 
 void SdlAudioBackend::pauseAllEffects() {
-    if (open_) Mix_Pause(-1);
+    if (!open_) return;
+    // The mixer marks a paused channel with the tick count of the pause, and a count of 0 reads as
+    // "not paused": a pause in the first millisecond after SDL started would be lost.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    Mix_Pause(-1);
 }
 
 void SdlAudioBackend::resumeEffect(unsigned id) {

@@ -1,6 +1,7 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <cmath>
 #include <filesystem>
@@ -121,6 +122,7 @@ TEST_F(SdlAudioBackendTest, MusicLoopsPausesResumesAndStops) {
 TEST_F(SdlAudioBackendTest, PausedEffectsResume) {
     unsigned a = audio_->playEffect("mp3/tick.wav", true, 1, 0, 1);
     int ch = audio_->channelOf(a);
+    ASSERT_GE(ch, 0);
     audio_->pauseAllEffects();
     EXPECT_EQ(Mix_Paused(ch), 1);
     audio_->resumeEffect(a);
@@ -128,4 +130,26 @@ TEST_F(SdlAudioBackendTest, PausedEffectsResume) {
     audio_->pauseAllEffects();
     audio_->resumeAllEffects();
     EXPECT_EQ(Mix_Paused(ch), 0);
+}
+
+// Under ctest every test is its own process, so the pause can come in the very first millisecond of
+// SDL's tick count; the mixer used to read such a pause as "not paused".
+TEST_F(SdlAudioBackendTest, PauseInTheFirstMillisecondAfterSdlStartsHolds) {
+    audio_.reset();
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) != 0) GTEST_SKIP() << "another part of SDL is in use here";
+    SDL_Quit(); // the tick count starts again at 0 with the next init
+    std::ofstream(dir_ / "mp3/blip.wav", std::ios::binary) << wav(0.01f); // decodes in no time
+    for (int round = 0; round < 10; ++round) {
+        audio_ = std::make_unique<SdlAudioBackend>();
+        ASSERT_TRUE(audio_->isOpen());
+        unsigned a = audio_->playEffect("mp3/blip.wav", true, 1, 0, 1);
+        int ch = audio_->channelOf(a);
+        ASSERT_GE(ch, 0);
+        audio_->pauseAllEffects();
+        EXPECT_EQ(Mix_Paused(ch), 1) << "round " << round;
+        audio_->resumeEffect(a);
+        EXPECT_EQ(Mix_Paused(ch), 0) << "round " << round;
+        audio_.reset();
+        SDL_Quit();
+    }
 }
