@@ -1,10 +1,13 @@
 // Cost of our renderer over drawing the same triangles straight through SDL_RenderGeometry, on the
 // software renderer the screenshots use. The "ratio" counter is scene time / raw time (goal <= 1.25).
 // The scene holds 400 sprites and 3 particle systems in full flow.
+// BM_WindowFrame: the window backend's whole frame (events, draw, present) on a real display, e.g.
+// under xvfb-run; without one it is skipped with a message.
 #include "engine/core/Director.h"
 #include "engine/render/formats/Plist.h"
 #include "engine/render/headless/HeadlessRenderBackend.h"
 #include "engine/render/offscreen/OffscreenRenderer.h"
+#include "engine/render/sdl/SdlWindow.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -12,6 +15,7 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -151,5 +155,56 @@ void BM_SpriteSceneVersusRawGeometry(benchmark::State& state) {
     tk::Director::reset();
 }
 BENCHMARK(BM_SpriteSceneVersusRawGeometry)->Unit(benchmark::kMillisecond);
+
+// The same scene in the desktop window, frame by frame; "ratio" is the window frame over the
+// offscreen render of the same scene in this run.
+void BM_WindowFrame(benchmark::State& state) {
+    auto* d = tk::Director::getInstance();
+    d->setFrameSize({float(kW), float(kH)});
+    d->setDesignResolutionSize({640, 1385});
+    auto window = tk::SdlWindow::create("Tavok", kW, kH);
+    const char* driver = window ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!window || !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) {
+        // the dummy and offscreen drivers have no display to measure
+        state.SkipWithError(window ? "no display: the video driver draws nowhere (run under xvfb-run)"
+                                   : (std::string("no display: ") + SDL_GetError()).c_str());
+        window.reset();
+        for (auto _ : state) {
+        }
+        tk::Director::reset();
+        return;
+    }
+    std::vector<tk::RefPtr<tk::Texture2D>> textures;
+    auto scene = makeScene(textures);
+    const std::string sparkDir = writeSparkTexture();
+    for (int i = 0; i < 3; ++i) scene->addChild(makeFountain(sparkDir, 160.0f + 160.0f * float(i), 400));
+    d->runWithScene(scene);
+    for (int f = 0; f < 180; ++f) d->mainLoop(16'667);
+    auto offscreen = tk::OffscreenRenderer::create(kW, kH);
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration windowTime{}, offscreenTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        window->pumpEvents();
+        d->mainLoop(16'667);
+        window->render(*scene);
+        auto t1 = Clock::now();
+        offscreen->render(*scene);
+        auto t2 = Clock::now();
+        windowTime += t1 - t0;
+        offscreenTime += t2 - t1;
+    }
+    const double frames = double(state.iterations());
+    state.counters["frame_ms"] = std::chrono::duration<double, std::milli>(windowTime).count() / frames;
+    state.counters["ratio"] =
+        double(windowTime.count()) / double(offscreenTime.count() ? offscreenTime.count() : 1);
+    state.SetLabel(std::string("video driver ") + driver);
+    offscreen.reset();
+    window.reset();
+    scene.reset();
+    tk::Director::reset();
+}
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
