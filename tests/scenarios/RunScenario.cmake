@@ -10,6 +10,8 @@
 #   file PATH min-bytes N       the file has at least N bytes (screenshots that are not blank)
 #   rerun-identical PATH...     runs the scenario again in the same WORK; each PATH must be byte-identical
 #                               (the first run's copies stay in WORK.first)
+#   seed FILE                   (not a check) copies FILE, relative to the scenario's folder, into WORK/save
+#                               before every run, keeping its name (a prepared save file)
 # Usage: cmake -DTAVOK=... -DSCRIPT=... -DWORK=... -DASSETS=... -P RunScenario.cmake
 
 foreach(v TAVOK SCRIPT WORK ASSETS)
@@ -37,6 +39,7 @@ endif()
 set(expected_exit 0)
 set(extra_args "")
 set(rerun_files "")
+set(seed_files "")
 foreach(rule IN LISTS rules)
     string(STRIP "${rule}" rule)
     if(rule STREQUAL "" OR rule MATCHES "^#")
@@ -50,12 +53,22 @@ foreach(rule IN LISTS rules)
     elseif(rule MATCHES "^rerun-identical (.+)$")
         separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
         list(APPEND rerun_files ${more})
+    elseif(rule MATCHES "^seed (.+)$")
+        set(seed ${dir}/${CMAKE_MATCH_1})
+        if(NOT EXISTS ${seed} OR IS_DIRECTORY ${seed})
+            message(FATAL_ERROR "scenario ${name}: seed file ${seed} not found")
+        endif()
+        list(APPEND seed_files ${seed})
     endif()
 endforeach()
 
 function(run_tavok work out_var err_var rc_var)
     file(REMOVE_RECURSE ${work})
     file(MAKE_DIRECTORY ${work})
+    if(seed_files)
+        file(MAKE_DIRECTORY ${work}/save)
+        file(COPY ${seed_files} DESTINATION ${work}/save)
+    endif()
     execute_process(
         COMMAND ${TAVOK} --headless --strict-assets --save-dir ${work}/save --assets ${ASSETS} --script ${SCRIPT}
                 ${extra_args}
@@ -78,7 +91,7 @@ set(failures "")
 foreach(rule IN LISTS rules)
     string(STRIP "${rule}" rule)
     string(REPLACE "<semicolon>" ";" rule "${rule}")
-    if(rule STREQUAL "" OR rule MATCHES "^#" OR rule MATCHES "^(args|exit|rerun-identical) ")
+    if(rule STREQUAL "" OR rule MATCHES "^#" OR rule MATCHES "^(args|exit|rerun-identical|seed) ")
         continue()
     endif()
     if(rule MATCHES "^(stdout|stderr) (contains|lacks) (.+)$")
