@@ -150,9 +150,9 @@ const std::vector<EffectWriter::ArmatureSpec>& EffectWriter::armatures() {
     static const std::vector<ArmatureSpec> all{
         {"skeleton/smoke", "smoke", 10, 0.06f, 0, 160, 160},
         {"skeleton/Hheiyan", "Hheiyan", 10, 0.06f, 0, 160, 160},
-        {"skeleton/jinbi_1", "jinbidonghua1", 8, 0.06f, 0, 120, 120},
-        {"skeleton/jinbi_3", "jinbidonghua3", 8, 0.06f, 0, 140, 130},
-        {"skeleton/jinbi_5", "jinbidonghua5", 8, 0.06f, 0, 160, 140},
+        {"skeleton/jinbi_1", "jinbidonghua1", 8, 0.06f, 0, 120, 120, 6},
+        {"skeleton/jinbi_3", "jinbidonghua3", 8, 0.06f, 0, 140, 130, 6},
+        {"skeleton/jinbi_5", "jinbidonghua5", 8, 0.06f, 0, 160, 140, 6},
         {"skeleton/Shanguangdonghua_1007", "shanguang", 12, 0.07f, 1, 180, 90},
         {"skeleton/Guangquan_1008", "guangxiaodonghua", 12, 0.07f, 1, 420, 420},
         {"skeleton/Shanliang_1008", "shanliang", 12, 0.07f, 1, 300, 300},
@@ -171,6 +171,21 @@ std::string EffectWriter::frameName(const ArmatureSpec& spec, int i) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "_%02d.png", i + 1);
     return base + buf;
+}
+
+// A frame of the "scatter" movement at time t in [0, 1): coins leap out of the pile and fade.
+static void drawScatterFrame(Canvas& c, const EffectWriter::ArmatureSpec& spec, float t, const Painter& p) {
+    float w = float(c.width()), h = float(c.height()), cx = w / 2, s = std::min(w, h);
+    int coins = std::max(1, spec.armature.back() - '0');
+    for (int i = 0; i < coins + 2; ++i) {
+        float dir = (float(i) - float(coins + 1) / 2) / float(coins + 1);
+        float leap = 0.25f + 0.08f * float((i * 3) % 5);
+        float x = cx + dir * w * 0.85f * std::sqrt(t), y = h * 0.7f - std::sin(t * 2.8f) * h * leap;
+        Canvas coin(c.width(), c.height());
+        p.icon(coin, "coin", x, y, s * (0.4f - 0.15f * t));
+        coin.fade(1 - t);
+        c.blit(coin, 0, 0);
+    }
 }
 
 static void drawArmatureFrame(Canvas& c, const EffectWriter::ArmatureSpec& spec, float t, const Painter& p) {
@@ -246,6 +261,12 @@ std::vector<OutFile> EffectWriter::armature(const ArmatureSpec& spec, const Pain
         sizes.push_back({c.width(), c.height()});
         frames.push_back(std::move(c));
     }
+    for (int i = 0; i < spec.scatterFrames; ++i) {
+        Canvas c(spec.width, spec.height);
+        drawScatterFrame(c, spec, float(i + 1) / float(spec.scatterFrames + 1), painter);
+        sizes.push_back({c.width(), c.height()});
+        frames.push_back(std::move(c));
+    }
     auto packed = SheetPacker::pack(sizes, 2048, 2, error);
     if (!packed) return {};
     Canvas sheet(packed->width, packed->height);
@@ -276,7 +297,7 @@ std::vector<OutFile> EffectWriter::armature(const ArmatureSpec& spec, const Pain
     std::snprintf(sz, sizeof sz, "{%d,%d}", packed->width, packed->height);
     meta["size"] = std::string(sz);
     meta["textureFileName"] = base + ".png";
-    // The description: one armature, one movement that steps through the frames.
+    // The description: one armature, a movement that steps through the frames (and the scatter).
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skeleton name=\"" + base + "\">\n";
     char head[256];
     std::snprintf(
@@ -285,7 +306,17 @@ std::vector<OutFile> EffectWriter::armature(const ArmatureSpec& spec, const Pain
         spec.armature.c_str(), double(spec.frameDuration), spec.loop);
     xml += head;
     for (int i = 0; i < spec.frames; ++i) xml += "      <frame sprite=\"" + frameName(spec, i) + "\"/>\n";
-    xml += "    </movement>\n  </armature>\n</skeleton>\n";
+    xml += "    </movement>\n";
+    if (spec.scatterFrames > 0) {
+        std::snprintf(head, sizeof head,
+                      "    <movement name=\"scatter\" frameDuration=\"%.3f\" loop=\"0\">\n",
+                      double(spec.frameDuration));
+        xml += head;
+        for (int i = spec.frames; i < spec.frames + spec.scatterFrames; ++i)
+            xml += "      <frame sprite=\"" + frameName(spec, i) + "\"/>\n";
+        xml += "    </movement>\n";
+    }
+    xml += "  </armature>\n</skeleton>\n";
     std::vector<OutFile> out;
     out.push_back({spec.file + ".png", pngBytes(sheet, error)});
     out.push_back({spec.file + ".plist", tk::writePlist(root)});

@@ -25,6 +25,8 @@ public:
         float frameDuration;
         int loop; // 1 loops, 0 plays once
         int width, height;
+        // Frames of a second, once-played movement "scatter" (the coin piles burst when collected).
+        int scatterFrames = 0;
     };
     static const std::vector<ArmatureSpec>& armatures();
     static std::vector<OutFile> armature(const ArmatureSpec& spec, const Painter& painter,

@@ -464,3 +464,37 @@ TEST_F(AssetPack, LanguageFileHasEveryKeyTheGameLooksUp) {
                                   << " text lookups of game/ do not fit language_.json:" << all;
     EXPECT_GT(lookups, 0u);
 }
+
+// Each armature's movements step through frames its own sheet holds; the coin piles have the
+// second movement the shift switches to when a pile is collected.
+TEST_F(AssetPack, ArmatureMovementsUseFramesOfTheirSheet) {
+    const std::regex movement(R"re(<movement name="([^"]+)"[^>]*>([\s\S]*?)</movement>)re");
+    const std::regex frame(R"re(<frame sprite="([^"]+)")re");
+    std::map<std::string, size_t> movementCounts;
+    for (const auto& e : fs::directory_iterator(kPack + "/skeleton")) {
+        if (e.path().extension() != ".xml") continue;
+        std::string xml = readFile(e.path());
+        auto plistPath = e.path();
+        plistPath.replace_extension(".plist");
+        std::string err;
+        auto pl = tk::parsePlist(readFile(plistPath), err);
+        ASSERT_TRUE(pl) << plistPath << ": " << err;
+        const auto* frames = pl->find("frames");
+        ASSERT_TRUE(frames) << plistPath;
+        std::set<std::string> held;
+        for (const auto& [name, v] : frames->entries()) held.insert(name);
+        size_t count = 0;
+        for (std::sregex_iterator it(xml.begin(), xml.end(), movement), end; it != end; ++it) {
+            ++count;
+            std::string body = (*it)[2];
+            size_t steps = 0;
+            for (std::sregex_iterator f(body.begin(), body.end(), frame); f != end; ++f, ++steps)
+                EXPECT_TRUE(held.count((*f)[1])) << e.path().filename() << " movement " << (*it)[1]
+                                                 << " names " << (*f)[1] << ", which its sheet lacks";
+            EXPECT_GT(steps, 0u) << e.path().filename() << " movement " << (*it)[1] << " has no frames";
+        }
+        EXPECT_GT(count, 0u) << e.path().filename();
+        movementCounts[e.path().stem().string()] = count;
+    }
+    for (const char* pile : {"jinbi_1", "jinbi_3", "jinbi_5"}) EXPECT_GE(movementCounts[pile], 2u) << pile;
+}
