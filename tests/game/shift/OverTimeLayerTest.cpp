@@ -1,0 +1,65 @@
+#include "ShiftFixture.h"
+
+namespace {
+
+class OverTimeLayerTest : public ShiftFixture {
+protected:
+    void SetUp() override {
+        ShiftFixture::SetUp();
+        start(2, 1);
+    }
+    OverTimeLayer* offer() {
+        auto layer = OverTimeLayer::create([this](int c) { choices.push_back(c); });
+        OverTimeLayer* raw = layer;
+        shift()->addChild(layer, 50);
+        run(0.2);
+        return raw;
+    }
+    std::vector<int> choices;
+};
+
+TEST_F(OverTimeLayerTest, BuyingTimeNeedsTheCash) {
+    struct Case {
+        uint32_t cash;
+        int tag;
+        bool bought;
+        uint32_t left;
+    } cases[] = {{5, 1, false, 5}, {6, 1, true, 0}, {9, 2, false, 9}, {12, 2, true, 2}};
+    auto* gd = GameData::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag * 100 + int(c.cash));
+        choices.clear();
+        gd->cash = c.cash;
+        int spent = achievement(7);
+        tk::RefPtr<OverTimeLayer> o = offer();
+        sounds();
+        o->choose(c.tag);
+        auto heard = sounds();
+        EXPECT_EQ(gd->cash, c.left);
+        EXPECT_EQ(choices, c.bought ? std::vector<int>{c.tag} : std::vector<int>{});
+        EXPECT_EQ(achievement(7), spent + (c.bought ? int(c.cash - c.left) : 0));
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.back(), c.bought ? "mp3/sound_djyx.mp3" : "mp3/sound_djwx.mp3");
+        run(0.3);
+        EXPECT_EQ(o->getParent() != nullptr, !c.bought); // a refusal keeps the offer open
+        if (o->getParent()) o->removeFromParent();
+    }
+}
+
+TEST_F(OverTimeLayerTest, ClosingReportsZeroOnceAndSwallowsTouches) {
+    auto* o = offer();
+    auto* dispatcher = tk::Director::getInstance()->getEventDispatcher();
+    int routed = 0;
+    shift()->setTouchRoute(GameScene::ROUTE_FINISH_TO_GUEST, [&routed](tk::Vec2) { ++routed; });
+    dispatcher->dispatchTouch(tk::TouchPhase::Began, 0, {100, 200});
+    dispatcher->dispatchTouch(tk::TouchPhase::Ended, 0, {100, 200});
+    EXPECT_EQ(routed, 0);
+    o->choose(OverTimeLayer::kCloseTag);
+    o->choose(OverTimeLayer::kCloseTag);
+    o->choose(OverTimeLayer::kLongTag);
+    EXPECT_EQ(choices, std::vector<int>{0});
+    run(0.3);
+    EXPECT_EQ(overtime(), nullptr);
+}
+
+} // namespace
