@@ -226,18 +226,19 @@ void LevelScene::initMenus() {
         "more_toggle.png", "open_image.png", "", "", [this](tk::Ref* s) { toggleCallback(s); }, kSideMenuTag,
         Utils::setAbsoluteLeftPos(60, 60), this, 0, 6);
     toggle_ = toggle->getChildByTag<tk::MenuItemToggle>(kSideMenuTag);
+    toggle->setTag(kToggleMenuTag);
     // Feature markers fly to the button they open: the free spin, or the side menu's toggle.
     RewardLabel::setFeatureTarget([](int marker) {
         auto* scene = tk::Director::getInstance()->getRunningScene();
         auto* map = scene ? scene->getChildByTag<LevelScene>(kLayerTag) : nullptr;
         if (!map) return VisibleRect::rightTop();
-        return map->buttonWorld(marker == 201 ? kFreeSpinBtn : kSideMenuTag);
+        return map->buttonWorld(marker == 201 ? kFreeSpinBtn : kToggleMenuTag);
     });
 }
 
 tk::Vec2 LevelScene::buttonWorld(int tag) const {
     tk::Node* menu = getChildByTag(tag);
-    if (!menu) menu = getChildByTag(kSideMenuTag);
+    if (!menu) menu = getChildByTag(kToggleMenuTag);
     return menu ? convertToWorldSpace(menu->getPosition()) : VisibleRect::rightTop();
 }
 

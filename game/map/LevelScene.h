@@ -20,6 +20,8 @@ public:
     static constexpr int kKitchenUpgradeTag = 70001, kPreviewTag = 70002, kSignInTag = 70006,
                          kCapsuleMachineTag = 70007, kEventTag = 70010, kHintTag = 70011, kRouletteTag = 2003,
                          kTutorialTag = 2007, kSideMenuTag = 9;
+    // The toggle item carries 9 as its tag; its menu has its own, so the side menu is the map's only 9.
+    static constexpr int kToggleMenuTag = 10;
     // The settings panel is added without a tag; its maker is registered under this number.
     static constexpr int kSettingsKey = 70012;
     static constexpr int kTutorialState = 5101;

@@ -1,0 +1,123 @@
+#pragma once
+#include "data/ConfigXml.h"
+#include "data/GameData.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/headless/HeadlessAudioBackend.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/formats/Ccz.h"
+#include "framework/ReadJson.h"
+#include "framework/SoundData.h"
+#include "framework/TopInformation.h"
+#include "map/LevelScene.h"
+#include "map/MapHooks.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// A fresh process on a new save and a fixed clock, the built asset pack, the recording audio
+// backend, and the map entered the way the loading scene enters it. Save keys are set before
+// enter(); screens of later issues are stand-in nodes registered under their tags.
+class MapFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = std::filesystem::path(TAVOK_BINARY_DIR) / "test-saves" / name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        tk::Director::reset();
+        auto* director = tk::Director::getInstance();
+        director->setFrameSize({1080, 2340});
+        director->setDesignResolutionSize({640, 1385});
+        tk::FileUtils::getInstance().setWritablePath(dir.string() + "/");
+        tk::FileUtils::getInstance().setSearchPaths({std::string(TAVOK_BINARY_DIR) + "/assets/"});
+        ASSERT_TRUE(tk::Clock::getInstance().useFake("2026-12-20 12:00:00"));
+        const uint32_t key[4] = {TAVOK_PVR_KEY};
+        tk::setTextureArchiveKey(key[0], key[1], key[2], key[3]);
+        ConfigXml::reset();
+        GameData::reset();
+        SoundData::reset();
+        ReadJson::reset();
+        TopInformation::reset();
+        MapHooks::reset();
+        auto backend = std::make_unique<tk::HeadlessAudioBackend>();
+        audio = backend.get();
+        tk::AudioEngine::getInstance().setBackend(std::move(backend));
+        ConfigXml::getProp("ABCD", "AAA"); // creates the save with its first values
+    }
+    void TearDown() override {
+        tk::Director::reset();
+        TopInformation::reset();
+        MapHooks::reset();
+        for (int tag : registered) TopInformation::registerPopup(tag, nullptr);
+    }
+
+    static void setKey(const char* key, int value) {
+        ConfigXml::setProp("ABCD", key, std::to_string(value), false);
+    }
+    // The player's progress, then the title's load and the map.
+    LevelScene* enter(int levelMax, int lock = 31) {
+        setKey("AAA", levelMax);
+        setKey("KKK", lock);
+        auto* gd = GameData::getInstance();
+        gd->loadFromSave();
+        SoundData::getInstance()->loadSwitches();
+        gd->initContentTables();
+        tk::Director::getInstance()->runWithScene(LevelScene::createScene());
+        run(1.0 / 60);
+        return map();
+    }
+    void run(double seconds) {
+        int frames = static_cast<int>(seconds * 60 + 0.5);
+        for (int i = 0; i < frames; ++i) {
+            tk::Micros dt = (frame_++ % 3 == 0) ? 16666 : 16667;
+            tk::Clock::getInstance().advance(dt);
+            tk::Director::getInstance()->mainLoop(dt);
+        }
+    }
+    static LevelScene* map() {
+        auto* scene = tk::Director::getInstance()->getRunningScene();
+        return scene ? scene->getChildByTag<LevelScene>(LevelScene::kLayerTag) : nullptr;
+    }
+    // A stand-in screen under `tag` that counts how often it was made and remembers the argument.
+    void stand_in(int tag) {
+        registered.push_back(tag);
+        TopInformation::registerPopup(tag, [this, tag](int arg) {
+            made[tag].push_back(arg);
+            return tk::RefPtr<tk::Node>(tk::Layer::create());
+        });
+    }
+    std::vector<std::string> effectsPlayed() const {
+        std::vector<std::string> out;
+        for (const auto& [id, e] : audio->effects()) out.push_back(e.file);
+        return out;
+    }
+    template <class T> static std::vector<T*> all(tk::Node* root) {
+        std::vector<T*> out;
+        std::function<void(tk::Node*)> walk = [&](tk::Node* n) {
+            if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
+            for (auto& c : n->getChildren()) walk(c.get());
+        };
+        if (root) walk(root);
+        return out;
+    }
+    static std::string imageOf(const tk::Node* n) {
+        tk::NodeInfo info;
+        n->describe(info);
+        return info.image;
+    }
+
+    std::filesystem::path dir;
+    tk::HeadlessAudioBackend* audio = nullptr;
+    std::map<int, std::vector<int>> made;
+    std::vector<int> registered;
+    int frame_ = 0;
+};
