@@ -1,6 +1,17 @@
 #include "host/desktop/TreeDump.h"
+#include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <rapidjson/document.h>
 
 namespace {
@@ -120,3 +131,85 @@ TEST(TreeDump, SameTreeSameBytes) {
 }
 
 } // namespace
+
+// Each engine node type that has one of the optional fields shows it, under the real class name.
+TEST(TreeDump, EngineNodesShowTheirOwnFields) {
+    tk::resetAssetErrors();
+    auto root = tk::Node::create();
+    root->addChild(tk::Sprite::create("pics/coin.png"), 0, 1);
+    root->addChild(tk::Sprite::createWithSpriteFrameName("no_such_frame.png"), 0, 2); // shown though missing
+    auto tex = tk::Texture2D::createWithPixels(std::vector<uint8_t>(16, 255), 2, 2, true, "sheet.png");
+    tk::SpriteFrameCache::getInstance()->addSpriteFrame(tk::SpriteFrame::createWithTexture(tex, "b.png"),
+                                                        "b.png");
+    auto framed = tk::Sprite::create("a.png");
+    framed->setSpriteFrame("b.png"); // a changed frame shows its own name
+    root->addChild(framed, 0, 7);
+    root->addChild(tk::Label::createWithTTF("Play", "fonts/none.ttf", 20), 0, 3);
+    root->addChild(tk::Label::createWithBMFont("bmFont/none.fnt", "1234"), 0, 4);
+    auto image = tk::MenuItemImage::create("btn_n.png", "btn_p.png");
+    image->setEnabled(false);
+    auto sprite =
+        tk::MenuItemSprite::create(tk::Sprite::create("spr_n.png"), tk::Sprite::create("spr_p.png"));
+    auto toggle =
+        tk::MenuItemToggle::createWithCallback(nullptr, tk::MenuItemImage::create("off.png", "off.png"),
+                                               tk::MenuItemImage::create("on.png", "on.png"));
+    toggle->setSelectedIndex(1);
+    auto menu = tk::Menu::create(image, sprite, toggle);
+    menu->setEnabled(false);
+    root->addChild(menu, 0, 5);
+    image->setTag(51);
+    sprite->setTag(52);
+    toggle->setTag(53);
+    auto bar = tk::ProgressTimer::create(tk::Sprite::create("bar.png"));
+    bar->setPercentage(37.5f);
+    root->addChild(bar, 0, 6);
+
+    auto d = parse(dumpTree(*root));
+    std::map<int, const rapidjson::Value*> byTag;
+    std::function<void(const rapidjson::Value&)> index = [&](const rapidjson::Value& n) {
+        byTag[n["tag"].GetInt()] = &n;
+        for (const auto& c : n["children"].GetArray()) index(c);
+    };
+    index(d);
+    struct Want {
+        int tag;
+        const char* cls;
+        std::vector<std::pair<const char*, std::string>> strings;
+        std::vector<std::pair<const char*, bool>> flags;
+        const char* absent; // a field this node must not have
+    };
+    const Want wants[] = {
+        {1, "Sprite", {{"image", "pics/coin.png"}}, {}, "text"},
+        {2, "Sprite", {{"image", "no_such_frame.png"}}, {}, "enabled"},
+        {3, "Label", {{"text", "Play"}, {"font", "fonts/none.ttf"}}, {}, "image"},
+        {4, "Label", {{"text", "1234"}, {"font", "bmFont/none.fnt"}}, {}, "percentage"},
+        {5, "Menu", {}, {{"enabled", false}}, "selected"},
+        {51, "MenuItemImage", {{"image", "btn_n.png"}}, {{"enabled", false}}, "selected"},
+        {52, "MenuItemSprite", {{"image", "spr_n.png"}}, {{"enabled", true}}, "selected"},
+        {53, "MenuItemToggle", {{"image", "on.png"}}, {{"enabled", true}, {"selected", true}}, "text"},
+        {6, "ProgressTimer", {{"image", "bar.png"}}, {}, "enabled"},
+        {7, "Sprite", {{"image", "b.png"}}, {}, "font"},
+    };
+    for (const auto& w : wants) {
+        SCOPED_TRACE(w.cls + std::string(" tag ") + std::to_string(w.tag));
+        ASSERT_TRUE(byTag.count(w.tag));
+        const rapidjson::Value& n = *byTag[w.tag];
+        EXPECT_STREQ(n["class"].GetString(), w.cls);
+        for (const auto& [k, v] : w.strings) {
+            ASSERT_TRUE(n.HasMember(k)) << k;
+            EXPECT_EQ(n[k].GetString(), v) << k;
+        }
+        for (const auto& [k, v] : w.flags) {
+            ASSERT_TRUE(n.HasMember(k)) << k;
+            EXPECT_EQ(n[k].GetBool(), v) << k;
+        }
+        EXPECT_FALSE(n.HasMember(w.absent)) << w.absent;
+    }
+    EXPECT_EQ((*byTag[6])["percentage"].GetDouble(), 37.5);
+    // the toggle back on its first item is not selected and shows that item's image
+    toggle->setSelectedIndex(0);
+    auto again = parse(dumpTree(*toggle));
+    EXPECT_FALSE(again["selected"].GetBool());
+    EXPECT_STREQ(again["image"].GetString(), "off.png");
+    tk::SpriteFrameCache::getInstance()->removeAll();
+}
