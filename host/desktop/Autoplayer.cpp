@@ -122,7 +122,7 @@ Autoplayer::Act Autoplayer::step(const AutoplayView& view, AutoplayScreen screen
 
 void Autoplayer::tap(tk::Vec2 p) {
     driver_.touch(tk::TouchPhase::Began, p);
-    driver_.runFrame();
+    frame();
     driver_.touch(tk::TouchPhase::Ended, p);
     int jitter =
         skill_.jitterFrames > 0 ? std::uniform_int_distribution<int>(0, skill_.jitterFrames)(rng_) : 0;
@@ -133,7 +133,7 @@ void Autoplayer::swipe(tk::Vec2 from, tk::Vec2 to) {
     driver_.touch(tk::TouchPhase::Began, from);
     constexpr int steps = 18;
     for (int i = 1; i <= steps && !driver_.ended(); ++i) {
-        driver_.runFrame();
+        frame();
         driver_.touch(tk::TouchPhase::Moved, from + (to - from) * (float(i) / steps));
     }
     driver_.touch(tk::TouchPhase::Ended, to);
@@ -141,7 +141,12 @@ void Autoplayer::swipe(tk::Vec2 from, tk::Vec2 to) {
 }
 
 void Autoplayer::waitFrames(int n) {
-    for (int i = 0; i < n && !driver_.ended(); ++i) driver_.runFrame();
+    for (int i = 0; i < n && !driver_.ended(); ++i) frame();
+}
+
+void Autoplayer::frame() {
+    driver_.runFrame();
+    if (afterFrame_) afterFrame_();
 }
 
 int Autoplayer::stateInt(const char* key, int fallback) const {

@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "engine/base/Types.h"
 #include "engine/core/Scheduler.h"
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ public:
 
     Autoplayer(Driver& driver, const AutoplayOptions& options, std::ostream& out);
     Outcome run();
+    // Called after every frame the autoplayer runs (a benchmark draws each one).
+    void setAfterFrame(std::function<void()> f) { afterFrame_ = std::move(f); }
 
 private:
     enum class Act { Wait, Tapped, Stop };
@@ -42,6 +45,7 @@ private:
     void tap(tk::Vec2 p);
     void swipe(tk::Vec2 from, tk::Vec2 to);
     void waitFrames(int n);
+    void frame();
     // Puts the phone away until power is back for one start.
     void restForPower(int power);
     int stateInt(const char* key, int fallback) const;
@@ -64,4 +68,5 @@ private:
     bool reported_ = false; // the end screen on display has been reported
     int startTaps_ = 0;     // start taps on the preview on display
     Outcome outcome_;
+    std::function<void()> afterFrame_;
 };
