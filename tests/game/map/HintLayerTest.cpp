@@ -1,0 +1,121 @@
+#include "map/HintLayer.h"
+#include "PreviewTestFixture.h"
+#include "engine/scene/MenuItem.h"
+
+namespace {
+
+class HintLayerTest : public PreviewTestFixture {
+protected:
+    HintLayer* open(int type) {
+        EXPECT_TRUE(HintLayer::showOnce(type));
+        run(0.3);
+        return dynamic_cast<HintLayer*>(scene->getChildByTag(HintLayer::kTag));
+    }
+    static std::vector<int> buttonTags(HintLayer* h) {
+        std::vector<int> out;
+        for (tk::Node* n : find(h, [](tk::Node* n) { return dynamic_cast<tk::MenuItem*>(n) != nullptr; }))
+            out.push_back(n->getTag());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static tk::Node* button(HintLayer* h, int tag) {
+        auto found =
+            find(h, [tag](tk::Node* n) { return dynamic_cast<tk::MenuItem*>(n) && n->getTag() == tag; });
+        return found.empty() ? nullptr : found[0];
+    }
+    // The button's own callback, as the menu calls it for a press.
+    static void press(HintLayer* h, int tag) {
+        auto* item = dynamic_cast<tk::MenuItem*>(button(h, tag));
+        ASSERT_NE(item, nullptr);
+        item->activate();
+    }
+    void TearDown() override {
+        HintLayer::openRoulette = nullptr;
+        PreviewTestFixture::TearDown();
+    }
+};
+
+TEST_F(HintLayerTest, ButtonsOfEveryTypeAndBothPowerForms) {
+    struct Case {
+        int type, levelMax;
+        std::vector<int> tags;
+        std::string title;
+    };
+    const std::vector<Case> cases{{1, 4, {0, 1, 100}, "hint_bt_1_"}, {2, 1, {0, 2}, "hint_bt_2_"},
+                                  {3, 3, {0, 3}, "hint_bt_3_"},      {3, 4, {0, 1, 3}, "hint_bt_3_"},
+                                  {4, 9, {0, 4}, "hint_bt_4_"},      {5, 1, {0, 5}, "hint_bt_5_"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.levelMax);
+        GameData::getInstance()->levelMax = c.levelMax;
+        HintLayer* h = open(c.type);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(buttonTags(h), c.tags);
+        EXPECT_EQ(withImage(h, c.title + std::to_string(GameData::getInstance()->language) + ".png").size(),
+                  1u);
+        h->removeFromParent();
+    }
+    EXPECT_EQ(HintLayer::createHint(0), nullptr);
+    EXPECT_EQ(HintLayer::createHint(6), nullptr);
+}
+
+TEST_F(HintLayerTest, OnlyOneHintAtATime) {
+    ASSERT_NE(open(3), nullptr);
+    EXPECT_FALSE(HintLayer::showOnce(2));
+    size_t hints = 0;
+    for (auto& c : scene->getChildren()) hints += c->getTag() == HintLayer::kTag;
+    EXPECT_EQ(hints, 1u);
+}
+
+TEST_F(HintLayerTest, CoinSpinChargesOnlyWhenTheRouletteOpens) {
+    GameData* gd = GameData::getInstance();
+    int opened = 0;
+    struct Case {
+        uint32_t money;
+        bool roulette;
+        uint32_t after;
+        int opened;
+        bool stays;
+    };
+    const Case cases[] = {{499, true, 499, 0, true}, {600, false, 600, 0, true}, {500, true, 0, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.money);
+        opened = 0;
+        HintLayer::openRoulette = nullptr;
+        if (c.roulette)
+            HintLayer::openRoulette = [&](tk::Node*) {
+                ++opened;
+                return true;
+            };
+        gd->money = c.money;
+        HintLayer* h = open(1);
+        ASSERT_NE(h, nullptr);
+        press(h, 100);
+        run(0.3);
+        EXPECT_EQ(gd->money, c.after);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(scene->getChildByTag(HintLayer::kTag) != nullptr, c.stays);
+        if (tk::Node* left = scene->getChildByTag(HintLayer::kTag)) left->removeFromParent();
+    }
+}
+
+TEST_F(HintLayerTest, StoreButtonsWithoutAStoreAndCloseSlideOut) {
+    for (int tag : {0, 3}) {
+        HintLayer* h = open(3);
+        ASSERT_NE(h, nullptr);
+        press(h, tag);
+        EXPECT_NE(scene->getChildByTag(HintLayer::kTag), nullptr); // still sliding
+        run(0.3);
+        EXPECT_EQ(scene->getChildByTag(HintLayer::kTag), nullptr) << tag;
+    }
+}
+
+TEST_F(HintLayerTest, VideoRequestClosesAtOnce) {
+    GameData::getInstance()->levelMax = 4;
+    GameData::getInstance()->returnLayer = 70002;
+    HintLayer* h = open(3);
+    press(h, 1);
+    EXPECT_EQ(scene->getChildByTag(HintLayer::kTag), nullptr);
+    EXPECT_EQ(GameData::getInstance()->returnLayer, 70000);
+}
+
+} // namespace

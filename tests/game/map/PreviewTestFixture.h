@@ -1,0 +1,136 @@
+#pragma once
+#include "collections/FoodMenuTableView.h"
+#include "data/AchievementData.h"
+#include "data/ConfigXml.h"
+#include "data/GameData.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/headless/HeadlessAudioBackend.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/formats/Ccz.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "framework/ReadJson.h"
+#include "framework/SoundData.h"
+#include "framework/TopInformation.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// A new player on an empty save with the built asset pack, and a running scene holding a bare map
+// layer (tag 102) for the popups to open on.
+class PreviewTestFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = std::filesystem::path(TAVOK_BINARY_DIR) / "test-saves" / name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        tk::Director::reset();
+        tk::FileUtils::getInstance().setWritablePath(dir.string() + "/");
+        tk::FileUtils::getInstance().setSearchPaths({std::string(TAVOK_BINARY_DIR) + "/assets/"});
+        static const uint32_t key[4] = {TAVOK_PVR_KEY};
+        tk::setTextureArchiveKey(key[0], key[1], key[2], key[3]);
+        ASSERT_TRUE(tk::Clock::getInstance().useFake("2026-12-20 12:00:00"));
+        ConfigXml::reset();
+        GameData::reset();
+        TopInformation::reset();
+        auto backend = std::make_unique<tk::HeadlessAudioBackend>();
+        audio = backend.get();
+        tk::AudioEngine::getInstance().setBackend(std::move(backend));
+        SoundData::getInstance()->soundOn = true;
+        GameData* gd = GameData::getInstance();
+        gd->loadFromSave();
+        gd->initContentTables();
+        gd->initUpgradeVec();
+        FoodMenuTableView::initAoFoodMenu();
+        scene = tk::Scene::create();
+        auto map = tk::Layer::create();
+        mapLayer = map;
+        scene->addChild(map, 0, 102);
+        tk::Director::getInstance()->runWithScene(scene);
+    }
+    void TearDown() override {
+        scene.reset();
+        tk::Director::reset();
+        ConfigXml::reset();
+        tk::FileUtils::getInstance().setSearchPaths({});
+    }
+
+    // Frames of 1/60 s with the fake clock moving along, as the headless host runs them.
+    void run(double seconds) {
+        int frames = int(seconds * 60 + 0.5);
+        for (int i = 0; i < frames; ++i) frame();
+    }
+    void frame() {
+        tk::Micros dt = (frameNo++ % 3 == 0) ? 16666 : 16667;
+        tk::Clock::getInstance().advance(dt);
+        tk::Director::getInstance()->mainLoop(dt);
+    }
+    void tapAt(tk::Vec2 p) {
+        auto* d = tk::Director::getInstance()->getEventDispatcher();
+        d->dispatchTouch(tk::TouchPhase::Began, 0, p);
+        frame();
+        d->dispatchTouch(tk::TouchPhase::Ended, 0, p);
+    }
+    // Taps the centre of a node's world box.
+    void tap(const tk::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const tk::Size s = node->getContentSize();
+        tapAt(node->convertToWorldSpace({s.width / 2, s.height / 2}));
+    }
+
+    static void collect(tk::Node* n, const std::function<bool(tk::Node*)>& pred,
+                        std::vector<tk::Node*>& out) {
+        if (pred(n)) out.push_back(n);
+        for (auto& c : n->getChildren()) collect(c, pred, out);
+    }
+    static std::vector<tk::Node*> find(tk::Node* root, const std::function<bool(tk::Node*)>& pred) {
+        std::vector<tk::Node*> out;
+        if (root) collect(root, pred, out);
+        return out;
+    }
+    static std::string imageOf(const tk::Node* n) {
+        tk::NodeInfo info;
+        n->describe(info);
+        return info.image;
+    }
+    static std::string textOf(const tk::Node* n) {
+        tk::NodeInfo info;
+        n->describe(info);
+        return info.text;
+    }
+    static std::vector<tk::Node*> withImage(tk::Node* root, const std::string& image) {
+        return find(root, [&](tk::Node* n) { return imageOf(n) == image; });
+    }
+    static std::vector<std::string> texts(tk::Node* root) {
+        std::vector<std::string> out;
+        for (tk::Node* n : find(root, [](tk::Node* n) { return !textOf(n).empty(); }))
+            out.push_back(textOf(n));
+        return out;
+    }
+    static bool shown(const tk::Node* n) {
+        for (; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        return true;
+    }
+    std::vector<std::string> effects() const {
+        std::vector<std::string> out;
+        for (auto& [id, e] : audio->effects()) out.push_back(e.file);
+        return out;
+    }
+
+    std::filesystem::path dir;
+    tk::RefPtr<tk::Scene> scene;
+    tk::Node* mapLayer = nullptr;
+    tk::HeadlessAudioBackend* audio = nullptr;
+    int frameNo = 0;
+};
