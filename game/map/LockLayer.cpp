@@ -29,9 +29,9 @@ struct Cloud {
 std::vector<Cloud> cloudPlaces() {
     std::vector<Cloud> out;
     for (int i = 0; i < 11; ++i)
-        out.push_back({i < 10 ? i + 1 : 3, i % 2 ? 130.f : 250.f, 150.f + 215.f * i});
+        out.push_back({i < 10 ? i + 1 : 3, i % 2 ? 130.f : 250.f, 200.f + 210.f * i});
     for (int i = 0; i < 12; ++i)
-        out.push_back({i < 10 ? i + 1 : (i == 10 ? 3 : 10), i % 2 ? 520.f : 420.f, 245.f + 200.f * i});
+        out.push_back({i < 10 ? i + 1 : (i == 10 ? 3 : 10), i % 2 ? 520.f : 420.f, 300.f + 195.f * i});
     return out;
 }
 
