@@ -756,24 +756,30 @@ void Painter::item(Canvas& c, int id, bool button) const {
 
 void Painter::tile(Canvas& c, int n) const {
     float w = float(c.width()), h = float(c.height());
-    // Green landscape; each tile a slightly different field so the scroll reads as progress.
-    Rgba grass = Rgba::hex(0x8fd16a).mix(Rgba::hex(0x5fb35a), float(n % 4) * 0.2f);
+    // Green landscape whose shade drifts from tile to tile so the scroll reads as progress. Tiles
+    // stack upwards: a tile's top edge has the shade of the next tile's bottom edge, so no seam shows.
+    auto edge = [](int k) {
+        static const float kShade[4] = {0.0f, 0.2f, 0.4f, 0.2f};
+        return Rgba::hex(0x8fd16a).mix(Rgba::hex(0x5fb35a), kShade[((k % 4) + 4) % 4]);
+    };
+    Rgba grass = edge(n).mix(edge(n - 1), 0.5f);
     c.fillShape(
-        0, 0, w, h, [](float, float) { return -1.0f; }, Paint{grass.lighter(0.1f), grass.darker(0.05f)}, 0,
-        h);
+        0, 0, w, h, [](float, float) { return -1.0f; }, Paint{edge(n), edge(n - 1)}, 0, h);
     // Meadow patches, trees and flowers at fixed, number-seeded places.
     uint32_t seed = uint32_t(n) * 2654435761u;
     auto rnd = [&seed]() {
         seed = seed * 1664525u + 1013904223u;
         return float(seed >> 8) / float(1 << 24);
     };
+    // Patches, trees and flowers keep clear of the top and bottom edges, where they would be cut.
     for (int i = 0; i < 8; ++i)
-        c.ellipse(rnd() * w, rnd() * h, 60 + rnd() * 80, 30 + rnd() * 40,
+        c.ellipse(rnd() * w, 80 + rnd() * (h - 160), 60 + rnd() * 80, 30 + rnd() * 40,
                   Paint::solid(grass.lighter(0.12f).withAlpha(0.6f)));
     // A winding sandy path through the middle, continuing across tiles (same x at both edges).
     std::vector<float> left, right;
+    // The ends reach past the tile so the outline never crosses the path at a seam.
     for (int i = 0; i <= 40; ++i) {
-        float y = h * float(i) / 40.0f;
+        float y = (h + 24) * float(i) / 40.0f - 12;
         float x = w / 2 + std::sin((y / h + float(n)) * 3.14159f * 2) * w * 0.25f;
         left.push_back(x - 34);
         left.push_back(y);
@@ -787,14 +793,15 @@ void Painter::tile(Canvas& c, int n) const {
     }
     c.polygon(poly, Paint::solid(Rgba::hex(0xf3d9a4)).line(Rgba::hex(0xd1ad6c), 4));
     for (int i = 0; i < 10; ++i) {
-        float x = rnd() * w, y = rnd() * h;
+        float x = rnd() * w, y = 50 + rnd() * (h - 100);
         float px = w / 2 + std::sin((y / h + float(n)) * 3.14159f * 2) * w * 0.25f;
         if (std::fabs(x - px) < 90) x = px + (x < px ? -120.0f : 120.0f);
         c.ellipse(x, y + 22, 26, 8, Paint::solid(Rgba{0, 0, 0, 0.12f}));
         c.roundRect(x - 5, y, 10, 26, 3, Paint::solid(Rgba::hex(0x8d6e63)));
         c.circle(x, y - 8, 24, outlined(Rgba::hex(0x43a047), 2.5f));
     }
-    for (int i = 0; i < 16; ++i) c.circle(rnd() * w, rnd() * h, 4, Paint::solid(hueColor(i + n, 0.5f, 1.0f)));
+    for (int i = 0; i < 16; ++i)
+        c.circle(rnd() * w, 8 + rnd() * (h - 16), 4, Paint::solid(hueColor(i + n, 0.5f, 1.0f)));
 }
 
 Canvas Painter::paint(const ImageSpec& spec) const {
@@ -842,7 +849,12 @@ Canvas Painter::paint(const ImageSpec& spec) const {
             outline = Rgba{0, 0, 0, 0};
             size = int(h * 0.5f);
         }
-        label(c, words, 4, 2, w - 8, h - 4, size, fill, outline);
+        if (int band = spec.intParam("band"); band > 0 && band < spec.height)
+            // Words at the bottom of an image as tall as the round button it is centred on.
+            label(c, words, 2, h - float(band), w - 4, float(band) - 2, int(float(band) * 0.62f), fill,
+                  outline);
+        else
+            label(c, words, 4, 2, w - 8, h - 4, size, fill, outline);
     } else if (k == "panel") {
         c.roundRect(6, 10, w - 12, h - 12, 34, Paint::solid(Rgba{0, 0, 0, 0.18f}));
         c.roundRect(4, 4, w - 8, h - 12, 32, Paint::gradient(fam, 0.12f).line(fam.darker(0.5f), 5));
@@ -854,7 +866,11 @@ Canvas Painter::paint(const ImageSpec& spec) const {
             c.circle(w / 2, h / 2 + 3, s * 0.46f, Paint::solid(Rgba{0, 0, 0, 0.2f}));
             c.circle(w / 2, h / 2, s * 0.46f, outlined(fam, lw));
             c.ellipse(w / 2, h * 0.3f, s * 0.3f, s * 0.12f, Paint::solid(Rgba{1, 1, 1, 0.35f}));
-            icon(c, spec.param("icon"), w / 2, h / 2, s * 0.62f);
+            // A button with a text image centred on it shows its words low: the icon moves up.
+            if (spec.intParam("labelled"))
+                icon(c, spec.param("icon"), w / 2, h * 0.4f, s * 0.5f);
+            else
+                icon(c, spec.param("icon"), w / 2, h / 2, s * 0.62f);
         } else {
             Rgba col = k == "pill" ? Rgba::hex(0x6d4c41).withAlpha(0.85f)
                                    : (spec.params.count("color") ? fam : Rgba::hex(0xffb238));
