@@ -7,6 +7,7 @@
 #include "engine/platform/HostChannel.h"
 #include "framework/PlatfromBridge.h"
 #include "framework/SoundData.h"
+#include "map/PreviewScreens.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -67,6 +68,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->getScheduler()->scheduleUpdate([bridge](float) { bridge->processQueued(); }, &gBridgeTarget,
                                              -100, false);
 
+    // The map opens its popups by tag; the screens behind those tags register here.
+    registerPreviewScreens();
     director->runWithScene(WelcomeScene::createScene());
     return true;
 }
