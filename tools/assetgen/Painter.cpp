@@ -996,12 +996,16 @@ Canvas Painter::paint(const ImageSpec& spec) const {
                                      : "machine";
         icon(c, ic, w / 2, h * 0.4f, s * 0.55f);
     } else if (k == "cloud") {
-        Paint p = Paint::solid(Rgba{1, 1, 1, 0.96f});
-        float seedOff = float(a0 % 4) * 0.05f;
-        c.ellipse(w * 0.5f, h * 0.62f, w * 0.45f, h * 0.3f, p);
-        c.circle(w * (0.32f + seedOff), h * 0.45f, h * 0.3f, p);
-        c.circle(w * (0.58f - seedOff), h * 0.38f, h * 0.36f, p);
-        c.ellipse(w * 0.5f, h * 0.8f, w * 0.4f, h * 0.1f, Paint::solid(Rgba::hex(0xdce9f5, 0.9f)));
+        // A soft blue rim drawn under the puffs, so the cloud reads on light ground too.
+        float seedOff = float(a0 % 4) * 0.05f, rim = std::max(2.0f, s * 0.025f);
+        auto puffs = [&](float grow, const Paint& p) {
+            c.ellipse(w * 0.5f, h * 0.62f, w * 0.45f - rim + grow, h * 0.3f - rim + grow, p);
+            c.circle(w * (0.32f + seedOff), h * 0.45f, h * 0.3f - rim + grow, p);
+            c.circle(w * (0.58f - seedOff), h * 0.38f, h * 0.36f - rim + grow, p);
+        };
+        puffs(rim, Paint::solid(Rgba::hex(0xb9cfe6, 0.95f)));
+        puffs(0, Paint::solid(Rgba{1, 1, 1, 0.98f}));
+        c.ellipse(w * 0.5f, h * 0.8f, w * 0.38f, h * 0.08f, Paint::solid(Rgba::hex(0xd3e2f2, 0.9f)));
     } else if (k == "ribbon") {
         Rgba col = spec.params.count("color") ? fam : Rgba::hex(0xe8505b);
         c.polygon(
