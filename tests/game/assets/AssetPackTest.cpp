@@ -2,6 +2,7 @@
 #include "engine/render/formats/Ccz.h"
 #include "engine/render/formats/Plist.h"
 #include "engine/render/formats/PvrImage.h"
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -497,4 +498,33 @@ TEST_F(AssetPack, ArmatureMovementsUseFramesOfTheirSheet) {
         movementCounts[e.path().stem().string()] = count;
     }
     for (const char* pile : {"jinbi_1", "jinbi_3", "jinbi_5"}) EXPECT_GE(movementCounts[pile], 2u) << pile;
+}
+
+// Names glued together in code ("food_" + std::to_string(id) + ".png") escape the literal scan:
+// each needs at least one file or frame of the pack with that beginning and ending.
+TEST_F(AssetPack, NamesGluedFromPartsHaveAMatchInThePack) {
+    std::vector<std::string> names(packFrames().begin(), packFrames().end());
+    for (const auto& e : fs::recursive_directory_iterator(kPack))
+        if (e.is_regular_file()) names.push_back(fs::relative(e.path(), kPack).generic_string());
+    const std::regex glued(R"re("([A-Za-z0-9_/!]+)"\s*\+[^;,]*?"([A-Za-z0-9_]*\.(png|plist|fnt|mp3))")re");
+    std::vector<std::string> missing;
+    size_t checked = 0;
+    for (const auto& e : fs::recursive_directory_iterator(std::string(TAVOK_SOURCE_DIR) + "/game")) {
+        auto ext = e.path().extension();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::string src = readFile(e.path());
+        for (std::sregex_iterator it(src.begin(), src.end(), glued), end; it != end; ++it) {
+            std::string head = (*it)[1], tail = (*it)[2];
+            ++checked;
+            bool found = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+                return n.size() > head.size() + tail.size() && n.compare(0, head.size(), head) == 0 &&
+                       n.compare(n.size() - tail.size(), tail.size(), tail) == 0;
+            });
+            if (!found) missing.push_back(head + "..." + tail + " (" + e.path().filename().string() + ")");
+        }
+    }
+    std::string all;
+    for (const auto& m : missing) all += "\n  " + m;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " glued names have nothing in the pack:" << all;
+    EXPECT_GT(checked, 0u);
 }
