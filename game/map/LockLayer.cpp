@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kLockSheet = 10;
-constexpr float kCloudScale = 1.9f;
+constexpr float kCloudScale = 2.3f;
 
 // Two staggered series of clouds from just above the lock's row to the top of what the lock lets the
 // player see (1.7 screen heights): the first series 1..10 and 3, the second 1..10, 3 and 10.
