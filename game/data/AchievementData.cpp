@@ -2,6 +2,7 @@
 #include "data/GameData.h"
 #include "data/SavePropStore.h"
 #include "data/TextTemplate.h"
+#include "framework/ReadJson.h"
 #include <algorithm>
 #include <climits>
 
@@ -25,7 +26,9 @@ void AchievementData::aoAchievementInit() {
     const ContentTables& t = ContentTables::get();
     records_.clear();
     achievementStars_ = 0;
-    auto text = [this](const std::string& k) { return text_ ? text_(k) : std::string(); };
+    auto text = [this](const std::string& k) {
+        return text_ ? text_(k) : ReadJson::getInstance()->getStringByKey(k);
+    };
     for (const ContentTables::AchievementRow& row : t.achievements) {
         Achievement a;
         a.id = row.tag;

@@ -9,7 +9,7 @@
 class AchievementData {
 public:
     static AchievementData* getInstance();
-    // Where progress is saved and names come from; the save file and no text until set.
+    // Where progress is saved and names come from; the save file and the language file unless set.
     void setStore(PropStore* save) { save_ = save; }
     void setText(TextLookup text) { text_ = std::move(text); }
 

@@ -9,6 +9,7 @@
 #include "data/StarTables.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
+#include "framework/ReadJson.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,9 +36,9 @@ uint32_t nowStamp() {
     return powerStamp(tk::Clock::getInstance().nowSeconds());
 }
 
-// Names come from the language file, which the text service reads; until then names stay empty.
-std::string noText(const std::string&) {
-    return {};
+// Names of the records come from the language file, in the player's language.
+std::string localText(const std::string& key) {
+    return ReadJson::getInstance()->getStringByKey(key);
 }
 
 } // namespace
@@ -168,18 +169,23 @@ void GameData::initAllHdStarVec() {
     hdStarVec = std::move(s.stars);
     hdStarBestVec = std::move(s.best);
     hdStarAwardVec = std::move(s.award);
+    starTotal += s.starTotal;
 }
 
 void GameData::initUpFoodVec(int count) {
-    upFoodVec = ShiftContent::initUpFoodVec(count, SavePropStore::getInstance(), noText);
+    upFoodVec = ShiftContent::initUpFoodVec(count, SavePropStore::getInstance(), localText);
 }
 
 void GameData::initAllBkVec() {
-    bkVec = StarTables::initAllBkVec(SavePropStore::getInstance(), noText, ContentTables::get()).groups;
+    auto bk = StarTables::initAllBkVec(SavePropStore::getInstance(), localText, ContentTables::get());
+    bkVec = std::move(bk.groups);
+    AchievementData::getInstance()->achievementCount(16, bk.collected);
 }
 
 void GameData::initNdVec() {
-    ndGroupVec = StarTables::initNdVec(SavePropStore::getInstance(), noText, ContentTables::get()).groups;
+    auto nd = StarTables::initNdVec(SavePropStore::getInstance(), localText, ContentTables::get());
+    ndGroupVec = std::move(nd.groups);
+    AchievementData::getInstance()->achievementCount(17, nd.ownedKinds);
 }
 
 void GameData::initNdData() {

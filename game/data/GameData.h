@@ -98,7 +98,9 @@ public:
     // loaded even then, so the title still works.
     bool loadFromSave();
 
-    // The content tables of the load sequence, from the saved progress.
+    // The content tables of the load sequence, from the saved progress. initAllStarVec sets starTotal
+    // and initAllHdStarVec adds the event stars to it; the encyclopedia and capsule builders report
+    // their counts (achievement tags 16 and 17).
     void initFinishVec();
     void initAllStarVec(int levels);
     void initAllHdStarVec();

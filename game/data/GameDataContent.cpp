@@ -6,11 +6,11 @@
 #include "data/SavePropStore.h"
 #include "data/ShiftContent.h"
 #include "data/UpgradeTables.h"
+#include "framework/ReadJson.h"
 
 namespace {
-// Localized names come with the language file; until it is read they stay empty.
-std::string noLocalText(const std::string&) {
-    return {};
+std::string localText(const std::string& key) {
+    return ReadJson::getInstance()->getStringByKey(key);
 }
 } // namespace
 
@@ -37,6 +37,6 @@ void GameData::updataFoodState() {
 }
 
 void GameData::initUpgradeVec() {
-    upgradeVec = UpgradeTables::initUpgradeVec(levelMax, SavePropStore::getInstance(), noLocalText,
+    upgradeVec = UpgradeTables::initUpgradeVec(levelMax, SavePropStore::getInstance(), localText,
                                                ContentTables::get());
 }

@@ -1,6 +1,7 @@
 #include "SaveDirFixture.h"
 #include "data/AchievementData.h"
 #include "engine/platform/Device.h"
+#include "framework/ReadJson.h"
 #include <algorithm>
 
 namespace {
@@ -54,6 +55,83 @@ TEST_F(GameDataContentTest, FoodStateReportsUpgradedIngredients) {
     EXPECT_EQ(gd->upFoodVec[2].state, 0);
     EXPECT_EQ(ConfigXml::getProp("ABCD", "AGG1_10"), 1);
     EXPECT_EQ(ConfigXml::getProp("ABCD", "AGG1_11"), 1);
+}
+
+// The load sequence at start over a save with some progress, with a language file on the search path.
+class LoadSequenceTest : public SaveDirFixture {
+protected:
+    void SetUp() override {
+        SaveDirFixture::SetUp();
+        std::filesystem::create_directories(dir / "assets");
+        spit((dir / "assets" / "language_.json").string(), R"([
+ {"id": "scsj_sc_101", "en": "Rice", "zh-rCN": "米饭"},
+ {"id": "bkfy_name_101", "en": "Cat", "zh-rCN": "猫"},
+ {"id": "nd_name_1001", "en": "Cap", "zh-rCN": "扭蛋"},
+ {"id": "cj_cj_3", "en": "Levels", "zh-rCN": "关卡"},
+ {"id": "cj_cj_tj_3", "en": "Pass %d levels", "zh-rCN": "通过%d关"},
+ {"id": "cfsj_cj_5001", "en": "Pan", "zh-rCN": "锅"}
+])");
+        tk::FileUtils::getInstance().setSearchPaths({(dir / "assets").string() + "/"});
+        ReadJson::reset();
+    }
+    void TearDown() override {
+        tk::FileUtils::getInstance().setSearchPaths({});
+        ReadJson::reset();
+        SaveDirFixture::TearDown();
+    }
+    static void put(const char* key, const char* value) { ConfigXml::setProp("ABCD", key, value, false); }
+    static const Achievement& record(int tag) {
+        const auto& all = AchievementData::getInstance()->records();
+        auto it = std::find_if(all.begin(), all.end(), [tag](const Achievement& a) { return a.id == tag; });
+        EXPECT_NE(it, all.end()) << tag;
+        return *it;
+    }
+    GameData* load() {
+        GameData* gd = GameData::getInstance();
+        gd->loadFromSave();
+        gd->initContentTables();
+        gd->initUpgradeVec();
+        return gd;
+    }
+};
+
+TEST_F(LoadSequenceTest, RecordNamesComeFromTheLanguageFileInThePlayersLanguage) {
+    GameData* gd = load(); // a fresh save starts in language 1
+    ASSERT_EQ(gd->language, 1);
+    EXPECT_EQ(gd->upFoodVec.at(0).name, "米饭");
+    EXPECT_EQ(gd->bkVec.at(0).at(0).name, "猫");
+    EXPECT_EQ(gd->ndGroupVec.at(0).at(0).name, "扭蛋");
+    EXPECT_EQ(record(3).name, "关卡");
+    EXPECT_EQ(record(3).description, "通过15关");
+    auto pan = std::find_if(gd->upgradeVec.at(0).begin(), gd->upgradeVec.at(0).end(),
+                            [](const UpgradeKitchen& u) { return u.id == 5001; });
+    ASSERT_NE(pan, gd->upgradeVec.at(0).end());
+    EXPECT_EQ(pan->name, "锅");
+}
+
+TEST_F(LoadSequenceTest, EventStarsAndCollectionsCountOnceEachLoad) {
+    openSave();
+    put("AAA", "2");
+    put("LLL_1_1", "3");
+    put("LLL_1_2", "1");
+    put("LLL_WSJ_2_3", "2");
+    put("LLL_WSJ_45_1", "7"); // counts as 3
+    put("APP_101", "1");
+    put("APP_305", "1");
+    put("APP_106", "1"); // not available in this version: not a collected entry
+    put("AQQ_1001", "2");
+    put("AQQ_3008", "1");
+    put("AQQ_2001", "0");
+    for (int run = 0; run < 2; ++run) {
+        GameData* gd = load();
+        EXPECT_EQ(gd->starTotal, 3 + 1 + 2 + 3) << "run " << run;
+        EXPECT_EQ(gd->stageCount, 3) << "event stars do not open normal stages";
+        EXPECT_EQ(ConfigXml::getProp("ABCD", "AGG1_16"), 2) << "run " << run;
+        EXPECT_EQ(ConfigXml::getProp("ABCD", "AGG1_17"), 2) << "run " << run;
+        EXPECT_EQ(record(16).progress, 2);
+        EXPECT_EQ(record(17).progress, 2);
+        GameData::reset();
+    }
 }
 
 } // namespace
