@@ -1,6 +1,6 @@
 #include "shift/Guest.h"
-#include "shift/ShiftRules.h"
 #include "ShiftFixture.h"
+#include "shift/ShiftRules.h"
 
 namespace {
 
