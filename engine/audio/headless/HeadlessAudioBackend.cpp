@@ -1,9 +1,17 @@
 #include "engine/audio/headless/HeadlessAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include <algorithm>
 
 namespace tk {
 
+void HeadlessAudioBackend::checkExists(const std::string& file) const {
+    if (FileUtils::getInstance().fullPathForFilename(file).empty())
+        logAssetError(file, "sound file not found");
+}
+
 void HeadlessAudioBackend::playMusic(const std::string& file, bool loop) {
+    checkExists(file);
     musicFile_ = file;
     music_ = MusicState::Playing;
 }
@@ -26,6 +34,7 @@ void HeadlessAudioBackend::setMusicVolume(float v) {
 
 unsigned HeadlessAudioBackend::playEffect(const std::string& file, bool loop, float pitch, float pan,
                                           float gain) {
+    checkExists(file);
     unsigned id = nextId_++;
     effects_[id] = Effect{file, loop, false};
     return id;

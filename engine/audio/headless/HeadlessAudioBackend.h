@@ -7,6 +7,8 @@ namespace tk {
 
 // Plays nothing; keeps the state a real device would have so the game and the `sounds` dump see
 // the same thing. Effects stay "playing" until stopped (there is no audio clock to end them).
+// A sound file that cannot be found is logged as a missing asset (so --strict-assets catches it in
+// headless runs too) but still recorded: the dump shows what the game asked for.
 class HeadlessAudioBackend : public AudioBackend {
 public:
     enum class MusicState { Stopped, Playing, Paused };
@@ -29,8 +31,14 @@ public:
     void resumeEffect(unsigned id) override;
     void resumeAllEffects() override;
     void stopAllEffects() override;
-    void preloadMusic(const std::string& file) override { preloaded_.insert(file); }
-    void preloadEffect(const std::string& file) override { preloaded_.insert(file); }
+    void preloadMusic(const std::string& file) override {
+        checkExists(file);
+        preloaded_.insert(file);
+    }
+    void preloadEffect(const std::string& file) override {
+        checkExists(file);
+        preloaded_.insert(file);
+    }
 
     MusicState musicState() const { return music_; }
     const std::string& musicFile() const { return musicFile_; }
@@ -38,6 +46,7 @@ public:
     const std::set<std::string>& preloaded() const { return preloaded_; }
 
 private:
+    void checkExists(const std::string& file) const;
     MusicState music_ = MusicState::Stopped;
     std::string musicFile_;
     float volume_ = 1;

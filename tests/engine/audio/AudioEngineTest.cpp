@@ -1,6 +1,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/headless/HeadlessAudioBackend.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace tk;
@@ -94,4 +98,29 @@ TEST_F(AudioEngineTest, DirectorResetSilencesEverything) {
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     EXPECT_TRUE(backend->effects().empty());
     EXPECT_TRUE(audio.takeStarted().empty());
+}
+
+// Headless runs play nothing, yet a sound the pack lacks must still count for --strict-assets.
+TEST_F(AudioEngineTest, MissingSoundFilesAreAssetErrorsButStillRecorded) {
+    auto dir = std::filesystem::path(TAVOK_BINARY_DIR) / "test-assets" / "AudioEngineTest";
+    std::filesystem::create_directories(dir / "mp3");
+    std::ofstream(dir / "mp3/here.mp3") << "ID3";
+    FileUtils::getInstance().setSearchPaths({dir.string() + "/"});
+    resetAssetErrors();
+    testing::internal::CaptureStderr();
+    audio.playBackgroundMusic("mp3/here.mp3");
+    audio.playEffect("mp3/here.mp3");
+    audio.preloadEffect("mp3/here.mp3");
+    EXPECT_EQ(assetErrorCount(), 0);
+    audio.playBackgroundMusic("mp3/gone_music.mp3");
+    audio.playEffect("mp3/gone_effect.mp3");
+    audio.playEffect("mp3/gone_effect.mp3");
+    audio.preloadBackgroundMusic("mp3/gone_preload.mp3");
+    std::string log = testing::internal::GetCapturedStderr();
+    FileUtils::getInstance().setSearchPaths({});
+    EXPECT_EQ(assetErrorCount(), 3) << log; // once per name
+    for (const char* f : {"mp3/gone_music.mp3", "mp3/gone_effect.mp3", "mp3/gone_preload.mp3"})
+        EXPECT_NE(log.find(f), std::string::npos) << f << "\n" << log;
+    EXPECT_EQ(backend->musicFile(), "mp3/gone_music.mp3");
+    EXPECT_EQ(audio.takeStarted().size(), 5u);
 }
