@@ -252,6 +252,28 @@ TEST_F(AppDelegateTest, StateDumpNamesEveryFieldAndTheSavePath) {
     EXPECT_NE(json.find(savePath()), std::string::npos);
 }
 
+TEST_F(AppDelegateTest, ASaveWithoutTheDefaultsMarkerStillGetsItsButtons) {
+    // A save cut short after its first values: money kept, the absent defaults and the marker added.
+    {
+        std::ofstream out(savePath(), std::ios::binary | std::ios::trunc);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n    <ABCD DDD=\""
+            << ConfigXml::save("777") << "\" FFF=\"" << ConfigXml::save("4") << "\"/>\n</config>\n";
+    }
+    launch();
+    run(0.1);
+    ASSERT_NE(button(WelcomeScene::kStartTag), nullptr);
+    EXPECT_TRUE(button(WelcomeScene::kStartTag)->isEnabled());
+    EXPECT_NE(button(WelcomeScene::kSettingTag), nullptr);
+    auto* gd = GameData::getInstance();
+    EXPECT_TRUE(gd->dataLoaded);
+    EXPECT_EQ(gd->money, 777u);
+    EXPECT_EQ(gd->power, 4); // a saved value is never replaced by its default
+    EXPECT_EQ(gd->powerMax, 15);
+    EXPECT_EQ(gd->levelMax, 1);
+    EXPECT_EQ(ConfigXml::getProp("BCDE", "FFFF"), 1);
+    EXPECT_TRUE(corruptFiles().empty());
+}
+
 class DamagedSaveTitle : public AppDelegateTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DamagedSaveTitle, StillReachesAWorkingTitle) {
