@@ -133,6 +133,25 @@ void stars(Writer& w, const char* name, const std::vector<std::array<int, 3>>& v
     w.EndArray();
 }
 
+// A null name: an element of the enclosing array.
+void ints(Writer& w, const char* name, const std::vector<int>& v) {
+    if (name) w.Key(name);
+    w.StartArray();
+    for (int i : v) w.Int(i);
+    w.EndArray();
+}
+// Records by their numbers only; names and texts are the language file's and stay out of the dump.
+template <class T, class F> void records(Writer& w, const char* name, const std::vector<T>& v, F&& each) {
+    if (name) w.Key(name);
+    w.StartArray();
+    for (const T& r : v) {
+        w.StartObject();
+        each(r);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
 } // namespace
 
 std::string dumpGameState() {
@@ -190,6 +209,39 @@ std::string dumpGameState() {
     stars(w, "hdStarVec", g.hdStarVec);
     stars(w, "hdStarBestVec", g.hdStarBestVec);
     stars(w, "hdStarAwardVec", g.hdStarAwardVec);
+    ints(w, "needFoodVec", g.needFoodVec);
+    ints(w, "needOtherVec", g.needOtherVec);
+    ints(w, "cookMenuVec", g.cookMenuVec);
+    records(w, "foodBtnVec", g.foodBtnVec, [&](const Food& f) {
+        field(w, "id", int64_t(f.id));
+        field(w, "slot", int64_t(f.slot));
+        field(w, "level", int64_t(f.level));
+    });
+    records(w, "levelFoodVec", g.levelFoodVec, [&](const FinishModel& f) {
+        field(w, "dishId", int64_t(f.dishId));
+        field(w, "kitchenware", int64_t(f.kitchenware));
+        field(w, "available", f.available);
+        field(w, "isNew", f.isNew);
+        field(w, "introState", int64_t(f.introState));
+    });
+    w.Key("upgradeVec");
+    w.StartArray();
+    for (const auto& family : g.upgradeVec)
+        records(w, nullptr, family, [&](const UpgradeKitchen& u) {
+            field(w, "id", int64_t(u.id));
+            field(w, "level", int64_t(u.level));
+            field(w, "state", int64_t(u.state));
+            field(w, "inUse", u.inUse);
+        });
+    w.EndArray();
+    w.Key("finishVec");
+    w.StartArray();
+    for (const auto& recipe : g.finishVec) ints(w, nullptr, recipe);
+    w.EndArray();
+    records(w, "foodMenuVec", g.foodMenuVec, [&](const FoodMenu& f) {
+        field(w, "id", int64_t(f.id));
+        field(w, "state", int64_t(f.state));
+    });
     w.Key("upFoodVec");
     w.StartArray();
     for (const auto& f : g.upFoodVec) {
@@ -226,6 +278,13 @@ std::string dumpGameState() {
         w.EndArray();
     }
     w.EndArray();
+    auto ids = [](const std::vector<NdModel>& pool) {
+        std::vector<int> out;
+        for (const NdModel& n : pool) out.push_back(n.id);
+        return out;
+    };
+    ints(w, "ndPoolA", ids(g.ndPoolA));
+    ints(w, "ndPoolB", ids(g.ndPoolB));
     const SoundData& sound = *SoundData::getInstance();
     field(w, "musicOn", sound.musicOn);
     field(w, "soundOn", sound.soundOn);

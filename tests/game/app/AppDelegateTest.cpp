@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 #include <sstream>
 
 namespace {
@@ -250,6 +251,28 @@ TEST_F(AppDelegateTest, StateDumpNamesEveryFieldAndTheSavePath) {
                              "\"currentMusic\": \"mp3/music_bg_normal.mp3\"", "\"savePath\""})
         EXPECT_NE(json.find(name), std::string::npos) << name;
     EXPECT_NE(json.find(savePath()), std::string::npos);
+    // The content arrays too, element for element.
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    auto* gd = GameData::getInstance();
+    struct Array {
+        const char* name;
+        size_t size;
+    };
+    for (const Array& a :
+         {Array{"needFoodVec", gd->needFoodVec.size()}, Array{"cookMenuVec", gd->cookMenuVec.size()},
+          Array{"levelFoodVec", gd->levelFoodVec.size()}, Array{"upgradeVec", gd->upgradeVec.size()},
+          Array{"finishVec", gd->finishVec.size()}, Array{"foodMenuVec", gd->foodMenuVec.size()},
+          Array{"ndPoolA", gd->ndPoolA.size()}, Array{"ndPoolB", gd->ndPoolB.size()},
+          Array{"upFoodVec", gd->upFoodVec.size()}, Array{"bkVec", gd->bkVec.size()}}) {
+        ASSERT_TRUE(doc.HasMember(a.name) && doc[a.name].IsArray()) << a.name;
+        EXPECT_EQ(doc[a.name].Size(), a.size) << a.name;
+    }
+    EXPECT_FALSE(gd->ndPoolA.empty());
+    EXPECT_EQ(doc["ndPoolA"][0].GetInt(), gd->ndPoolA[0].id);
+    ASSERT_FALSE(gd->finishVec.empty());
+    EXPECT_EQ(doc["finishVec"][0].Size(), gd->finishVec[0].size());
 }
 
 TEST_F(AppDelegateTest, ASaveWithoutTheDefaultsMarkerStillGetsItsButtons) {
