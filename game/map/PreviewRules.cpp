@@ -1,5 +1,7 @@
 #include "map/PreviewRules.h"
 
+#include "shift/ShiftRules.h"
+
 namespace PreviewRules {
 
 int chosenStage(const StageStars& stars) {
@@ -13,8 +15,10 @@ int bigStarCount(const StageStars& stars) {
 }
 
 int shownCoinGoal(int coinGoal) {
-    // Whole numbers: 0.44 as a double is a hair off, and the box must show the exact floor.
-    return int(int64_t(coinGoal) * 44 / 100);
+    // The shift passes at shown x 100 >= goal x 44; the floor would show 106 for 241, which fails.
+    if (coinGoal <= 0) return 0;
+    const int64_t percent = ::kStarPercent[0];
+    return int((int64_t(coinGoal) * percent + 99) / 100);
 }
 
 bool isEventDish(int dishId) {
@@ -107,17 +111,17 @@ std::vector<RemindModel> buildNotices(const NoticeInputs& in, PropStore& save, c
             if (a.state == 1) offer(out, save, 1200000, "tsxx_cj_logo.png", 1.0f, 1200000 + a.id + a.tier);
     if (in.upgrades) {
         const auto& groups = *in.upgrades;
-        auto due = [&](const UpgradeKitchen& u, int against) {
-            return u.state == 1 && u.requiredLevel == against;
+        auto due = [&](const UpgradeKitchen& u) {
+            return u.requiredLevel == (u.id == 5006 ? in.hdLevelMax : in.levelMax);
         };
         if (!groups.empty())
             for (const UpgradeKitchen& u : groups[0])
-                if (due(u, in.levelMax))
+                if (due(u))
                     offer(out, save, 1300000, numbered("cfsj_logo_", u.id), 0.52f,
                           1300000 + u.id + u.level + 1);
         if (groups.size() > 2)
             for (const UpgradeKitchen& u : groups[2])
-                if (due(u, in.levelMax))
+                if (due(u))
                     offer(out, save, 1300000, numbered("cfsj_logo_", u.id + u.level + 1), 0.75f,
                           1300000 + u.id + u.level + 1);
     }

@@ -24,7 +24,8 @@ int bigStarCount(const StageStars& stars);
 inline bool stageTabEnabled(int stage, int chosen) {
     return stage <= chosen;
 }
-// The coin number of a goal box: int(goal x 0.44), in whole numbers.
+// The coin number of a goal box: the fewest coins that pass the shift (44 % of the goal, rounded up),
+// so a player who reaches the number shown never fails on the coins.
 int shownCoinGoal(int coinGoal);
 
 // Event dishes are unlocked by the event counter, all others by the normal one.
@@ -71,9 +72,11 @@ struct NoticeInputs {
     const std::vector<Achievement>* achievements = nullptr;
     const std::vector<std::vector<UpgradeKitchen>>* upgrades =
         nullptr; // tools, drinks and snacks, facilities
-    int stageCount = 1, levelMax = 1, level = 1;
+    int stageCount = 1, levelMax = 1, level = 1, hdLevelMax = 0;
 };
 // The notices not yet seen, in kind order then source order; seen ones ("ALL_%d" nonzero) are left out.
+// Kitchenware and facilities carry no state, so their upgrade is announced when the open level meets
+// the next step's requirement (the event level for 5006, as its requirement counts event levels).
 std::vector<RemindModel> buildNotices(const NoticeInputs& in, PropStore& save, const ContentTables& t);
 
 } // namespace PreviewRules

@@ -22,6 +22,7 @@ void RemindInformation::initRemindVec() {
     in.stageCount = gd->stageCount;
     in.levelMax = gd->levelMax;
     in.level = gd->level;
+    in.hdLevelMax = gd->hdLevelMax;
     remindVec = PreviewRules::buildNotices(in, SavePropStore::getInstance(), ContentTables::get());
 }
 

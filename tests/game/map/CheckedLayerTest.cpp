@@ -100,7 +100,7 @@ TEST_F(CheckedLayerTest, LevelOneOnAFreshSave) {
     EXPECT_EQ(withImage(cell, "finish_1001_1.png").size(), 1u);
     EXPECT_EQ(withImage(cell, "xg_new.png").size(), 1u);
     // The goal boxes: the coins to pass, the hearts of stage 2 and the guests of stage 3.
-    const std::vector<std::vector<std::string>> want{{"44"}, {"106", "x29"}, {"109", "x7"}};
+    const std::vector<std::vector<std::string>> want{{"44"}, {"107", "x29"}, {"110", "x7"}};
     for (int k = 0; k < 3; ++k) EXPECT_EQ(texts(p->goalBox(k)), want[size_t(k)]) << k;
 }
 

@@ -1,6 +1,7 @@
 #include "map/PreviewRules.h"
 #include "../data/MapPropStore.h"
 #include "data/ContentTables.h"
+#include "shift/ShiftRules.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,28 @@ TEST(PreviewRulesTest, StageChoiceStarsAndTabs) {
     }
 }
 
-TEST(PreviewRulesTest, GoalBoxShowsTheFloorOfFortyFourPercent) {
-    const std::pair<int, int> cases[] = {{100, 44}, {241, 106}, {248, 109}, {245, 107},
-                                         {25, 11},  {0, 0},     {1, 0},     {2000000000, 880000000}};
+TEST(PreviewRulesTest, GoalBoxShowsTheFewestCoinsThatPass) {
+    // 44 % rounded up: level 1's 100 shows 44, its 241 shows 107 (106.04 coins are not enough).
+    const std::pair<int, int> cases[] = {{100, 44},  {241, 107}, {248, 110},
+                                         {245, 108}, {25, 11},   {50, 22},
+                                         {0, 0},     {1, 1},     {2000000000, 880000000}};
     for (auto [goal, shown] : cases) EXPECT_EQ(shownCoinGoal(goal), shown) << goal;
+}
+
+TEST(PreviewRulesTest, GoalBoxNumberIsExactlyThePassMarkOfEveryStage) {
+    const ContentTables& t = ContentTables::get();
+    for (int mode : {0, 1})
+        for (int level = 1; level <= t.levelCount(mode); ++level)
+            for (int stage = 1; stage <= 3; ++stage) {
+                const ContentTables::Stage* goal = t.stage(mode, level, stage);
+                ASSERT_NE(goal, nullptr);
+                const int shown = shownCoinGoal(goal->coins);
+                SCOPED_TRACE(testing::Message() << mode << " " << level << "-" << stage);
+                EXPECT_TRUE(shiftSuccessful(shown, goal->coins, goal->hearts, goal->hearts, goal->served,
+                                            goal->served));
+                EXPECT_FALSE(shiftSuccessful(shown - 1, goal->coins, goal->hearts, goal->hearts, goal->served,
+                                             goal->served));
+            }
 }
 
 TEST(PreviewRulesTest, DishCellKinds) {
@@ -182,10 +201,10 @@ TEST(PreviewRulesTest, NoticesInKindOrderWithTheirConditions) {
         u.id = id, u.level = level, u.state = state, u.requiredLevel = required, u.family = family;
         return u;
     };
-    up[0] = {item(5002, 1, 1, 7, 0), item(5003, 1, 1, 8, 0), item(5004, 1, 0, 7, 0)};
+    up[0] = {item(5002, 1, 0, 7, 0), item(5003, 1, 0, 8, 0), item(5006, 1, 0, 7, 0)};
     up[1] = {item(2501, 0, 1, 12, 2), item(2002, 0, 1, 12, 1), item(2003, 0, 1, 13, 1),
              item(2004, 0, 2, 12, 1)};
-    up[2] = {item(3100, 1, 1, 7, 0)};
+    up[2] = {item(3100, 1, 0, 7, 0)};
     int ingredient = 0, counter = 0;
     for (int id = 101; id <= 159 && !ingredient; ++id)
         if (t.ingredientUnlock(id) > 1) ingredient = id, counter = t.ingredientUnlock(id);
@@ -208,4 +227,9 @@ TEST(PreviewRulesTest, NoticesInKindOrderWithTheirConditions) {
     EXPECT_EQ(got[2].image, "cfsj_logo_3102.png");
     EXPECT_EQ(got[3].image, "food_" + std::to_string(ingredient) + ".png");
     EXPECT_EQ(got[got.size() - 2].image, "finish2_2002.png");
+
+    // The event pan's steps count event levels.
+    in.hdLevelMax = 7;
+    want.insert(want.begin() + 2, 1300000 + 5006 + 2);
+    EXPECT_EQ(ids(buildNotices(in, save, t)), want);
 }

@@ -39,6 +39,26 @@ TEST_F(RemindInformationTest, LevelFourAnnouncesTheFreeSpinOnce) {
     EXPECT_FALSE(has(1700201));
 }
 
+TEST_F(RemindInformationTest, KitchenUpgradesAreAnnouncedFromTheirRealRecords) {
+    // The records of kitchenware and facilities have no state of their own; the notice must still
+    // come when the open level meets the next step.
+    const std::pair<int, int> cases[] = {{10, 1300000 + 5001 + 2}, {12, 1300000 + 3100 + 2}};
+    GameData* gd = GameData::getInstance();
+    for (auto [levelMax, id] : cases) {
+        SCOPED_TRACE(levelMax);
+        gd->levelMax = levelMax;
+        gd->initUpgradeVec();
+        RemindInformation::initRemindVec();
+        bool found = false;
+        for (auto& r : RemindInformation::remindVec) found = found || r.id == id;
+        EXPECT_TRUE(found);
+    }
+    gd->levelMax = 11;
+    gd->initUpgradeVec();
+    RemindInformation::initRemindVec();
+    for (auto& r : RemindInformation::remindVec) EXPECT_NE(r.kind, 1300000) << r.id;
+}
+
 TEST_F(RemindInformationTest, BannersComeOneAfterTheOtherAndATapSkips) {
     RemindInformation::remindVec = {notice(1200000, 5), notice(1700000, 202)};
     ASSERT_TRUE(RemindInformation::showIfAny(mapLayer));
