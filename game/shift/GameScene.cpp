@@ -19,6 +19,7 @@
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
 #include "shift/ClosingLayer.h"
+#include "shift/CookingLine.h"
 #include "shift/Guest.h"
 #include "shift/OverTimeLayer.h"
 #include "shift/ShiftRules.h"
@@ -287,6 +288,8 @@ void GameScene::initSkin() {
     u->addSpriteFrame("gs_schd.png", Utils::setAbsolutePos(532, 605), kitchenLayer, 1);
     u->addSpriteFrame("gs_schd.png", Utils::setAbsolutePos(580, 520), kitchenLayer, 1);
     u->addSpriteFrame("gs_dz.png", Utils::setAbsolutePos(320, 280), kitchenLayer, 0);
+    // The stations, kitchenware, tray, serving and the lessons on them.
+    CookingLine::install(this);
     initSeat();
 }
 

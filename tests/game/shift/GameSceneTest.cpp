@@ -278,10 +278,12 @@ TEST_F(GameSceneTest, AReplayKeepsTheNewShiftsSharedState) {
     auto marker = tk::Node::create();
     // The replay builds the new shift before the old one goes away.
     tk::Director::getInstance()->replaceScene(GameScene::createScene());
+    size_t stations = GameScene::gFoodVec.size(); // the new shift's own line
     GameScene::gFoodVec.push_back(marker);
     auto* fresh = GameScene::gTimeLabel;
     run(0.1);
-    EXPECT_EQ(GameScene::gFoodVec.size(), 1u);
+    EXPECT_EQ(GameScene::gFoodVec.size(), stations + 1);
+    EXPECT_EQ(GameScene::gFoodVec.back(), marker);
     EXPECT_EQ(GameScene::gTimeLabel, fresh);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->getString(), "01:10");
