@@ -102,7 +102,8 @@ TEST_F(AudioEngineTest, DirectorResetSilencesEverything) {
 
 // Headless runs play nothing, yet a sound the pack lacks must still count for --strict-assets.
 TEST_F(AudioEngineTest, MissingSoundFilesAreAssetErrorsButStillRecorded) {
-    auto dir = std::filesystem::path(TAVOK_BINARY_DIR) / "test-assets" / "AudioEngineTest";
+    auto dir = std::filesystem::path(TAVOK_BINARY_DIR) / "test-assets" / "AudioEngineTest" /
+               testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir / "mp3");
     std::ofstream(dir / "mp3/here.mp3") << "ID3";
     FileUtils::getInstance().setSearchPaths({dir.string() + "/"});

@@ -32,7 +32,10 @@ std::string wav(float seconds) {
 class SdlAudioBackendTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(TAVOK_BINARY_DIR) / "test-assets" / "SdlAudioBackendTest";
+        // One folder per test: ctest runs the tests of this fixture in parallel processes, and a file
+        // rewritten while another process decodes it plays as silence.
+        dir_ = std::filesystem::path(TAVOK_BINARY_DIR) / "test-assets" / "SdlAudioBackendTest" /
+               testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(dir_ / "mp3");
         std::ofstream(dir_ / "mp3/tick.wav", std::ios::binary) << wav(0.5f);
         std::ofstream(dir_ / "mp3/broken.wav", std::ios::binary) << "RIFF not really a sound";
