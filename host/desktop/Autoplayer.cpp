@@ -1,4 +1,5 @@
 #include "Autoplayer.h"
+#include "AutoplayGuide.h"
 #include "AutoplayView.h"
 #include "Driver.h"
 #include "engine/core/Director.h"
@@ -79,6 +80,7 @@ Autoplayer::Outcome Autoplayer::run() {
             screenSince_ = driver_.time();
             reported_ = false;
             startTaps_ = 0;
+            guideTapAt_ = 0;
         }
         if (onScreenFor() > patienceFor(screen)) {
             stopUnasked(std::string("stuck on the ") + screenName(screen) + " screen");
@@ -307,6 +309,10 @@ Autoplayer::Act Autoplayer::onPreview(const AutoplayView& view) {
     if (start < 0 || (startTaps_ > 0 && onScreenFor() < seconds(3))) return Act::Wait;
     ++startTaps_;
     screenSince_ = driver_.time();
+    guideTapAt_ = 0;
+    AutoplayGuide guide = AutoplayGuide::read(view, visibleScreen());
+    if (guide.shown && !guide.open(centre(view[start].record)))
+        return followGuide(view, guide, centre(view[start].record));
     tap(centre(view[start].record));
     return Act::Tapped;
 }
@@ -314,9 +320,41 @@ Autoplayer::Act Autoplayer::onPreview(const AutoplayView& view) {
 Autoplayer::Act Autoplayer::onShift(const AutoplayView& view) {
     AutoplayShiftSight sight = AutoplayShiftSight::read(view);
     AutoplayShiftPlanner::Move m = planner_.next(sight);
+    AutoplayGuide guide = AutoplayGuide::read(view, visibleScreen());
+    if (guide.shown) return followGuide(view, guide, m.tap ? std::optional<tk::Vec2>(m.point) : std::nullopt);
     if (!m.tap) return Act::Wait;
     tap(m.point);
     return Act::Tapped;
+}
+
+Autoplayer::Act Autoplayer::followGuide(const AutoplayView& view, const AutoplayGuide& guide,
+                                        std::optional<tk::Vec2> wanted) {
+    // what a player could press: the buttons, the guests' order boxes and figures
+    std::vector<tk::Rect> candidates;
+    for (int i = 0; i < view.size(); ++i) {
+        const AutoplayView::Item& it = view[i];
+        if (!it.drawn() || view.ancestorOfClass(i, "NewGuideLayer") >= 0) continue;
+        bool button = AutoplayView::isMenuItem(it.record) && it.record.enabled.value_or(true);
+        int guest = view.ancestorOfClass(i, "Guest");
+        // a guest's own pictures: the figure and the order box
+        bool guestPart = guest >= 0 && view[i].parent == guest;
+        if (button || guestPart) candidates.push_back(it.record.box);
+    }
+    std::optional<tk::Vec2> p = guide.choose(candidates, wanted);
+    if (p) {
+        tap(*p);
+        return Act::Tapped;
+    }
+    // a step that covers everything waits for the game, or closes on a tap once read
+    if (onScreenFor() - guideTapAt_ < seconds(3)) return Act::Wait;
+    guideTapAt_ = onScreenFor();
+    tap({guide.screen.getMidX(), guide.screen.getMidY()});
+    return Act::Tapped;
+}
+
+tk::Rect Autoplayer::visibleScreen() const {
+    auto* d = tk::Director::getInstance();
+    return {d->getVisibleOrigin(), d->getVisibleSize()};
 }
 
 Autoplayer::Act Autoplayer::onOvertime(const AutoplayView& view) {

@@ -13,6 +13,7 @@
 #include <string>
 
 class AutoplayView;
+struct AutoplayGuide;
 class Driver;
 
 // The built-in player. It looks at the running scene every few frames like a player looks at the
@@ -41,6 +42,9 @@ private:
     Act onShift(const AutoplayView& view);
     Act onOvertime(const AutoplayView& view);
     Act onEnd(const AutoplayView& view);
+    // A tutorial step is up: press what shows through its hole (wanted when it does).
+    Act followGuide(const AutoplayView& view, const AutoplayGuide& guide, std::optional<tk::Vec2> wanted);
+    tk::Rect visibleScreen() const;
 
     void tap(tk::Vec2 p);
     void swipe(tk::Vec2 from, tk::Vec2 to);
@@ -65,8 +69,9 @@ private:
 
     AutoplayScreen screen_ = AutoplayScreen::None;
     tk::Micros screenSince_ = 0;
-    bool reported_ = false; // the end screen on display has been reported
-    int startTaps_ = 0;     // start taps on the preview on display
+    bool reported_ = false;     // the end screen on display has been reported
+    int startTaps_ = 0;         // start taps on the preview on display
+    tk::Micros guideTapAt_ = 0; // when a fully covering tutorial step was last tapped
     Outcome outcome_;
     std::function<void()> afterFrame_;
 };
