@@ -518,13 +518,14 @@ void Painter::guest(Canvas& c, int type, int frame) const {
     int t = special ? 0 : (type - 1) % 9;
     Rgba shirt = special ? Rgba::hex(0xffd54f) : Rgba::hex(shirts[t]);
     Rgba skin = Rgba::hex(skins[t]);
-    float headR = w * 0.27f, headY = h * 0.34f + bob;
+    // A bust: the figure stands on the counter's back edge with its order box just above its head.
+    float headR = w * 0.27f, headY = h * 0.4f + bob;
     // Body
-    c.roundRect(cx - w * 0.36f, h * 0.55f + bob, w * 0.72f, h * 0.45f - bob, w * 0.25f, outlined(shirt, 3));
+    c.roundRect(cx - w * 0.36f, h * 0.6f + bob, w * 0.72f, h * 0.4f - bob, w * 0.25f, outlined(shirt, 3));
     if (special)
-        c.star(cx, h * 0.75f + bob, w * 0.12f, w * 0.06f, Paint::solid(Rgba::hex(0xe53935)));
+        c.star(cx, h * 0.78f + bob, w * 0.12f, w * 0.06f, Paint::solid(Rgba::hex(0xe53935)));
     else
-        c.circle(cx, h * 0.72f + bob, w * 0.05f, Paint::solid(shirt.lighter(0.5f)));
+        c.circle(cx, h * 0.76f + bob, w * 0.05f, Paint::solid(shirt.lighter(0.5f)));
     // Head
     c.circle(cx, headY, headR, outlined(skin, 3, 0.08f));
     // Hair or hat per type
@@ -609,8 +610,8 @@ void Painter::guest(Canvas& c, int type, int frame) const {
         float vx = cx + headR * 0.85f, vy = headY - headR * 0.85f;
         c.line(vx - 8, vy, vx + 8, vy, 3, Paint::solid(Rgba::hex(0xe53935)));
         c.line(vx, vy - 8, vx, vy + 8, 3, Paint::solid(Rgba::hex(0xe53935)));
-        c.fillShape(
-            0, 0, w, h, [=](float, float) { return -1.0f; }, Paint::solid(Rgba{1, 0.2f, 0.1f, 0.08f}), 0, h);
+        // Flushed face (only the face: a tint over the whole frame would show as a box on screen).
+        c.circle(cx, headY, headR - 2, Paint::solid(Rgba{1, 0.2f, 0.1f, 0.16f}));
     }
     if (mood == 3 && frame % 2 == 0) icon(c, "heart", w * 0.82f, h * 0.12f, w * 0.22f);
     label(c, special ? "VIP" : std::to_string(type), w * 0.36f, h * 0.82f + bob * 0.5f, w * 0.28f, h * 0.12f,
