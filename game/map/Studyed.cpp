@@ -123,7 +123,8 @@ void Studyed::showBanner() {
     auto ok = u->addMenuFrame(
         "studyed_btn.png", "", "studyed_ok_" + std::to_string(lang) + ".png", [this](tk::Ref*) { confirm(); },
         kConfirmTag, {cx, Utils::setAbsolutePos(320, 422).y}, content_, 9);
-    popIn(ok->getChildByTag(kConfirmTag));
+    confirm_ = ok->getChildByTag(kConfirmTag);
+    popIn(confirm_);
     const tk::Vec2 dishAt = dish_ ? dish_->getPosition() : tk::Vec2(cx, s.height / 2);
     auto spin = u->addSpriteFrame("studyed_spin.png", dishAt, content_, 2);
     spin->runAction(tk::RepeatForever::create(tk::RotateBy::create(4, 360)));

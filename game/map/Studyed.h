@@ -38,6 +38,8 @@ public:
     const FoodMenu& record() const { return record_; }
     tk::Sprite* dish() const { return dish_; }
     bool bannerShown() const { return bannerShown_; }
+    // The confirm button once the banner is up; null before.
+    tk::Node* confirmButton() const { return confirm_; }
 
 private:
     void drop();
@@ -46,5 +48,6 @@ private:
     tk::RefPtr<FoodMenuTableView> list_;
     FoodMenu record_;
     tk::Sprite* dish_ = nullptr;
+    tk::Node* confirm_ = nullptr;
     bool bannerShown_ = false, confirmed_ = false;
 };

@@ -73,9 +73,10 @@ TEST_F(CheckedLayerTest, StageStarsChooseTheStageTabsAndBigStars) {
 }
 
 TEST_F(CheckedLayerTest, TabsSwitchStageGoalsAndTheStartPermission) {
+    GameData::getInstance()->stageCount = 2; // past the first lesson, whose pointer covers the tabs
     setStars(7, {3, 0, 0});
     CheckedLayer* p = openPreview(7);
-    p->stageTab(1)->activate();
+    tap(p->stageTab(1));
     EXPECT_EQ(p->selectedStage(), 1);
     EXPECT_EQ(GameData::getInstance()->stage, 1);
     EXPECT_TRUE(p->isStartAllowed());
@@ -83,7 +84,7 @@ TEST_F(CheckedLayerTest, TabsSwitchStageGoalsAndTheStartPermission) {
     EXPECT_EQ(p->goalBox(1)->getOpacity(), 150);
     EXPECT_EQ(p->infoLayers()->getEnabledLayer(), 0);
     // Stage 3 cannot be picked yet: the tap changes nothing.
-    p->stageTab(3)->activate();
+    tap(p->stageTab(3));
     EXPECT_EQ(p->selectedStage(), 1);
     EXPECT_EQ(p->stageTab(3)->getSelectedIndex(), 0u);
 }
@@ -117,7 +118,7 @@ TEST_F(CheckedLayerTest, MysteryBoxUntilTheRevealIsConfirmed) {
     EXPECT_NE(cell->getChildByTag(TableViewChecked::kMysteryLabelTag), nullptr);
     EXPECT_TRUE(withImage(cell, "finish_1002_1.png").empty());
 
-    list(p)->tableCellTouched(list(p)->table(), cell);
+    tap(cell);
     ASSERT_NE(mapLayer->getChildByTag(FoodMenuLayer::kTag), nullptr);
     run(0.6); // the food menu hands over to the reveal and leaves
     EXPECT_EQ(mapLayer->getChildByTag(FoodMenuLayer::kTag), nullptr);
@@ -126,8 +127,10 @@ TEST_F(CheckedLayerTest, MysteryBoxUntilTheRevealIsConfirmed) {
     auto* reveal = dynamic_cast<Studyed*>(reveals[0]);
     EXPECT_EQ(reveal->record().id, 1002);
     EXPECT_EQ(ConfigXml::getProp("ABCD", "ACC_1002"), 0); // not yet seen until confirmed
-    reveal->showBanner();
-    reveal->confirm();
+    run(2);                                               // the flash and the drop
+    tapAt({320, 900});                                    // anywhere brings the banner
+    run(0.5);
+    tap(reveal->confirmButton());
     EXPECT_EQ(ConfigXml::getProp("ABCD", "ACC_1002"), 2);
     auto* fresh = dynamic_cast<CheckedLayer*>(mapLayer->getChildByTag(CheckedLayer::kTag));
     ASSERT_NE(fresh, nullptr);
@@ -145,7 +148,7 @@ TEST_F(CheckedLayerTest, StartWithThreePowerSpendsItAndStartsTheShift) {
     gd->power = 3;
     gd->infinitePower = false;
     CheckedLayer* p = openPreview(1);
-    dynamic_cast<tk::MenuItem*>(p->startMenu()->getChildByTag(1))->activate();
+    tap(p->startMenu()->getChildByTag(1));
     EXPECT_TRUE(p->isStarting());
     EXPECT_FALSE(p->startMenu()->isEnabled());
     EXPECT_EQ(gd->power, 3); // paid when the icons have arrived
@@ -165,10 +168,10 @@ TEST_F(CheckedLayerTest, ShortPowerOpensOneHintAndSpendsNothing) {
     gd->power = 2;
     gd->infinitePower = false;
     CheckedLayer* p = openPreview(1);
-    auto* start = dynamic_cast<tk::MenuItem*>(p->startMenu()->getChildByTag(1));
-    start->activate();
+    tk::Node* start = p->startMenu()->getChildByTag(1);
+    tap(start);
     run(0.3);
-    start->activate();
+    tap(start);
     run(0.3);
     size_t hints = 0;
     for (auto& c : scene->getChildren())
@@ -187,7 +190,7 @@ TEST_F(CheckedLayerTest, PendingIntroductionOpensTheFoodMenuFirst) {
     gd->stageCount = 2;
     FoodMenuTableView::initAoFoodMenu();
     CheckedLayer* p = openPreview(1);
-    dynamic_cast<tk::MenuItem*>(p->startMenu()->getChildByTag(1))->activate();
+    tap(p->startMenu()->getChildByTag(1));
     auto* menu = dynamic_cast<FoodMenuLayer*>(mapLayer->getChildByTag(FoodMenuLayer::kTag));
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(p->isStarting());
@@ -208,22 +211,37 @@ TEST_F(CheckedLayerTest, TouchingADishTwiceOpensAndClosesItsChart) {
     ASSERT_GE(l->numberOfCellsInTableView(l->table()), 1);
     tk::TableViewCell* first = l->table()->cellAtIndex(0);
     auto id = std::stoi(first->getChildByTag<tk::Label>(TableViewChecked::kIdLabelTag)->getString());
-    l->tableCellTouched(l->table(), first);
+    tap(first);
     ASSERT_NE(l->chart(), nullptr);
     EXPECT_EQ(l->chartDish(), id);
     EXPECT_EQ(dynamic_cast<FinishFlowChart*>(l->chart())->dishId, id);
-    l->tableCellTouched(l->table(), first);
+    tap(first);
     EXPECT_EQ(l->chart(), nullptr);
     auto charts = find(p, [](tk::Node* n) { return dynamic_cast<FinishFlowChart*>(n) != nullptr; });
     EXPECT_TRUE(charts.empty());
 }
 
 TEST_F(CheckedLayerTest, CloseSlidesOutAndGivesTheMapBack) {
+    GameData::getInstance()->stageCount = 2;
     CheckedLayer* p = openPreview(3);
-    dynamic_cast<tk::MenuItem*>(p->content()->getChildByTag(0)->getChildByTag(0))->activate();
+    tap(p->content()->getChildByTag(0)->getChildByTag(0));
     run(0.5);
     EXPECT_EQ(mapLayer->getChildByTag(CheckedLayer::kTag), nullptr);
     EXPECT_EQ(GameData::getInstance()->returnLayer, 70000);
+}
+
+TEST_F(CheckedLayerTest, DuringTheFirstLessonOnlyStartGetsThrough) {
+    GameData* gd = GameData::getInstance();
+    gd->power = 5;
+    CheckedLayer* p = openPreview(1);
+    ASSERT_NE(p->getChildByTag(CheckedLayer::kGuideTag), nullptr);
+    tap(p->content()->getChildByTag(0)->getChildByTag(0)); // close
+    tap(p->stageTab(1));
+    run(0.5);
+    EXPECT_EQ(mapLayer->getChildByTag(CheckedLayer::kTag), p);
+    EXPECT_FALSE(p->isStarting());
+    tap(p->startMenu()->getChildByTag(1));
+    EXPECT_TRUE(p->isStarting());
 }
 
 TEST_F(CheckedLayerTest, ALevelOutsideTheTableOpensNothing) {

@@ -29,14 +29,18 @@ TEST_F(StudyedTest, TheDropEndsOnTheLastStepAndTheBannerWaitsForATap) {
         return dynamic_cast<tk::MenuItem*>(n) && n->getTag() == Studyed::kBannerButtonTag;
     });
     ASSERT_EQ(full.size(), 1u);
-    dynamic_cast<tk::MenuItem*>(full[0])->activate();
+    tapAt({320, 300}); // anywhere on the screen
     EXPECT_TRUE(r->bannerShown());
     EXPECT_FALSE(withImage(r, "studyed_btn.png").empty());
     run(0.5);
     auto items = find(
         r, [](tk::Node* n) { return dynamic_cast<tk::MenuItem*>(n) && n->getTag() == Studyed::kConfirmTag; });
     ASSERT_EQ(items.size(), 1u);
-    dynamic_cast<tk::MenuItem*>(items[0])->activate();
+    EXPECT_EQ(items[0], r->confirmButton());
+    // A tap beside the button does nothing; on it, the reveal ends.
+    tapAt({40, 40});
+    EXPECT_EQ(r->getParent(), scene.get());
+    tap(r->confirmButton());
     EXPECT_EQ(r->getParent(), nullptr);
     EXPECT_EQ(ConfigXml::getProp("ABCD", ("ACC_" + std::to_string(record.id)).c_str()), 2);
 }
