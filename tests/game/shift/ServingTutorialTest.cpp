@@ -1,0 +1,163 @@
+#include "ShiftFixture.h"
+#include "map/NewGuideLayer.h"
+#include "shift/BubbleFood.h"
+#include "shift/CookingLine.h"
+#include "shift/FinishFlowChart.h"
+#include "shift/FinishFood.h"
+#include "shift/FoodIngredients.h"
+#include "shift/Guest.h"
+#include "shift/Harvest.h"
+#include "shift/ShiftRules.h"
+
+namespace {
+
+// The first shift of the game played through its lesson with real taps: every tap lands where a
+// player would put a finger, so a mask that covers its target fails the lesson.
+class ServingTutorialTest : public ShiftFixture {
+protected:
+    static tk::Vec2 centre(const tk::Node* n) {
+        const auto& s = n->getContentSize();
+        return n->convertToWorldSpace({s.width / 2, s.height / 2});
+    }
+    static void tap(tk::Vec2 p) {
+        auto* d = tk::Director::getInstance()->getEventDispatcher();
+        d->dispatchTouch(tk::TouchPhase::Began, 1, p);
+        d->dispatchTouch(tk::TouchPhase::Ended, 1, p);
+    }
+    static int overlayState() {
+        auto* s = shift();
+        return s && s->getChildByTag(GameScene::kTutorialTag) ? NewGuideLayer::state : -1;
+    }
+    static tk::Node* wareButton(int ware) {
+        for (const auto& c : shift()->kitchenLayer->getChildren())
+            if (dynamic_cast<tk::Menu*>(c.get()) && c->getTag() == ware)
+                return c->getChildren().front().get();
+        return nullptr;
+    }
+};
+
+TEST_F(ServingTutorialTest, FirstShiftTeachesTheFirstDishStepByStep) {
+    auto* s = start(1, 1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(overlayState(), GUIDE_BLOCK);
+    run(2.2);
+    ASSERT_EQ(s->seatedGuests.size(), 1u);
+    Guest* g = s->seatedGuests.front().get();
+    tk::RefPtr<Guest> keep(g);
+    EXPECT_TRUE(GameScene::gIsGuideing);
+    ASSERT_EQ(overlayState(), GUIDE_FINISH_ORDER);
+    std::string clock = GameScene::gTimeLabel->getString();
+
+    tap(centre(g->orderBox));
+    ASSERT_EQ(overlayState(), GUIDE_FINISH_FOOD1) << "the order box lies in the hole";
+    auto* chart = dynamic_cast<FinishFlowChart*>(s->recipeChart);
+    ASSERT_NE(chart, nullptr);
+    const std::vector<int> recipe = chart->recipe;
+    EXPECT_EQ(recipe, (std::vector<int>{101, 102, 5001}));
+
+    // Ingredient 102 is under the mask while the lesson asks for 101.
+    auto* second = CookingLine::stationById(GameScene::gFoodVec, 102);
+    auto* first = CookingLine::stationById(GameScene::gFoodVec, 101);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    tap(centre(second->getButton()));
+    EXPECT_EQ(second->stock, kStationStock);
+    tap(centre(first->getButton()));
+    ASSERT_EQ(overlayState(), GUIDE_FINISH_FOOD2);
+    run(0.3);
+    tap(centre(second->getButton()));
+    ASSERT_EQ(overlayState(), GUIDE_FINISH_COOK);
+    EXPECT_EQ(BubbleFood::trayIds(GameScene::bubbleVec), (std::vector<int>{101, 102}));
+    // A lesson holds the tray: the ingredient cannot be taken back now.
+    run(0.3);
+    auto* slot = dynamic_cast<BubbleFood*>(GameScene::bubbleVec.front().get());
+    slot->menuCallback(nullptr);
+    EXPECT_TRUE(slot->occupied);
+
+    tap(centre(wareButton(5001)));
+    ASSERT_EQ(overlayState(), GUIDE_FINISH_COOKING);
+    EXPECT_TRUE(s->cooking);
+    run(cookingTime(s->cookSpeedLevel) + 0.1);
+    ASSERT_EQ(overlayState(), GUIDE_FINISH_DONE);
+    auto* dish = dynamic_cast<FinishFood*>(s->pendingDish);
+    ASSERT_NE(dish, nullptr);
+    EXPECT_EQ(dish->dishId, g->mainWant);
+    run(1.05);
+    ASSERT_EQ(overlayState(), GUIDE_FINISH_SERVE);
+
+    tap(centre(g->personSprite));
+    EXPECT_TRUE(g->mainDone);
+    EXPECT_EQ(overlayState(), GUIDE_BLOCK);
+    run(1.7);
+    ASSERT_EQ(overlayState(), GUIDE_FINISH_COINS);
+    ASSERT_EQ(s->coinPiles.size(), 1u);
+    auto* pile = dynamic_cast<Harvest*>(s->coinPiles.front().get());
+    run(0.5);
+    int before = GameData::getInstance()->shiftMoney;
+    tap(centre(pile->button->getChildren().front().get()));
+    EXPECT_EQ(overlayState(), -1) << "the lesson is over";
+    EXPECT_FALSE(GameScene::gIsGuideing);
+    EXPECT_EQ(GameScene::gTimeLabel->getString(), clock) << "the clock stood still through the lesson";
+    run(0.5);
+    EXPECT_EQ(GameData::getInstance()->shiftMoney,
+              before + guestPayment(g->basePay, g->bill, g->hearts) + guestTip(g->hearts));
+
+    // The rest of the shift: serve whoever comes until the first star is safe, then let it end.
+    auto* gd = GameData::getInstance();
+    for (int served = 0; served < 4 && gd->shiftMoney * 100 < gd->targetMoney * kStarPercent[0]; ++served) {
+        Guest* next = nullptr;
+        for (int i = 0; i < 20 && !next; ++i) {
+            run(0.5);
+            for (auto& o : s->seatedGuests)
+                if (o->servable && !o->leaving && !next) next = o.get();
+        }
+        ASSERT_NE(next, nullptr);
+        tk::RefPtr<Guest> hold(next);
+        const auto& r = gd->finishVec[size_t(next->mainWant - 1001)];
+        for (size_t i = 0; i + 1 < r.size(); ++i)
+            tap(centre(CookingLine::stationById(GameScene::gFoodVec, r[i])->getButton()));
+        tap(centre(wareButton(r.back())));
+        run(cookingTime(s->cookSpeedLevel) + 0.2);
+        tap(centre(next->personSprite));
+        ASSERT_TRUE(next->mainDone);
+        run(2.2);
+        ASSERT_FALSE(s->coinPiles.empty());
+        auto* p = dynamic_cast<Harvest*>(s->coinPiles.back().get());
+        tap(centre(p->button->getChildren().front().get()));
+        run(0.5);
+    }
+    EXPECT_GE(gd->shiftMoney * 100, gd->targetMoney * kStarPercent[0]);
+    run(100); // time runs out, the others leave unserved, the shift is judged
+    EXPECT_EQ(GameScene::gTimeLabel->getString(), "00:00");
+    ASSERT_NE(childOf<ClosingLayer>(s), nullptr) << "the end screen";
+    run(10);
+    EXPECT_GE(ConfigXml::getProp("ABCD", "LLL_1_1"), 1) << "the stars are saved";
+}
+
+TEST_F(ServingTutorialTest, FailedDishLessonAboveLevelOneIsSavedOnceFinished) {
+    auto* s = start(2, 1); // level 2 with "QQQ" unset still teaches the bin
+    auto* gd = GameData::getInstance();
+    gd->guideCook = true;
+    gd->shiftMoney = 50;
+    // A recipe that is no dish: one ingredient and a kitchenware that does not go with it.
+    auto* station = dynamic_cast<FoodIngredients*>(GameScene::gFoodVec.front().get());
+    tap(centre(station->getButton()));
+    int ware = gd->cookMenuVec.back();
+    tap(centre(wareButton(ware)));
+    run(4.1);
+    auto* dish = dynamic_cast<FinishFood*>(s->pendingDish);
+    ASSERT_NE(dish, nullptr);
+    ASSERT_EQ(dish->dishId, kFailedDish);
+    ASSERT_EQ(overlayState(), GUIDE_RUBBISH_BIN);
+    EXPECT_TRUE(GameScene::gIsGuideing);
+    tap(centre(GameScene::deleMenu->getChildren().front().get()));
+    EXPECT_EQ(gd->shiftMoney, 50 - kFailedBinPenalty);
+    EXPECT_FALSE(GameScene::gIsGuideing);
+    EXPECT_FALSE(gd->guideCook);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "QQQ"), 1);
+    ASSERT_EQ(overlayState(), GUIDE_RUBBISH_DONE);
+    tap({320, 1000});
+    EXPECT_EQ(overlayState(), -1);
+}
+
+} // namespace
