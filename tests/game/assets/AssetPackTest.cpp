@@ -528,3 +528,53 @@ TEST_F(AssetPack, NamesGluedFromPartsHaveAMatchInThePack) {
     EXPECT_TRUE(missing.empty()) << missing.size() << " glued names have nothing in the pack:" << all;
     EXPECT_GT(checked, 0u);
 }
+
+namespace {
+
+// Width and height from a PNG's header; {0, 0} when the file is missing or no PNG.
+std::pair<int, int> pngSize(const std::string& name) {
+    std::string b = readFile(kPack + "/" + name);
+    if (b.size() < 24 || b.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be32 = [&](size_t at) {
+        return int((uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+                   (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3])));
+    };
+    return {be32(16), be32(20)};
+}
+
+} // namespace
+
+// Screens lay parts out at fixed design points and derive list rows from frame images; the
+// images must be sized so that neighbours do not overlap and rows hold their cells.
+TEST_F(AssetPack, ScreenPartsFitTheirLayouts) {
+    auto w = [](const char* n) { return pngSize(n).first; };
+    auto h = [](const char* n) { return pngSize(n).second; };
+    struct Fit {
+        const char* what;
+        int need, room; // need <= room
+    };
+    const Fit fits[] = {
+        // Food menu: rows of (frame width - 4) x (frame height - 36) / 3, three cells 20 from the edges.
+        {"food menu row width for three cells", 3 * w("cp_cell.png") + 40, w("cp_zz.png") - 4},
+        {"food menu row height", h("cp_cell.png"), (h("cp_zz.png") - 36) / 3},
+        // Encyclopedia: rows of (mask - 4), three boxes from edge to edge.
+        {"encyclopedia row width for three boxes", 3 * w("bk_box_yk.png"), w("baike_view_mask.png") - 4},
+        {"encyclopedia row height", h("bk_box_yk.png"), (h("baike_view_mask.png") - 4) / 3},
+        // End of shift: three buttons 188 points apart.
+        {"end-of-shift button width", std::max(w("closing_btn_1.png"), w("closing_btn_2.png")), 188},
+        // Shift: seats 0.2115 of the 640 width apart; a guest's feet at 737, its order box's bottom
+        // edge at 963 less half the box height.
+        {"guest width", w("guest_01_01.png"), 135},
+        {"guest height under its order box", 737 + h("guest_01_01.png"), 963 - h("xuyaokuang.png") / 2},
+        {"order box width", w("xuyaokuang.png"), 135},
+        // Kitchenware buttons 98 apart across and 83 down; tray slots 68 apart across, 71 down.
+        {"kitchenware button width", w("gs_kw_5001.png"), 98},
+        {"kitchenware button height", h("gs_kw_5001.png"), 83},
+        {"tray slot width", w("bubble.png"), 68},
+        {"tray slot height", h("bubble.png"), 71},
+    };
+    for (const Fit& f : fits) {
+        EXPECT_GT(f.need, 0) << f.what << ": an image is missing";
+        EXPECT_LE(f.need, f.room) << f.what;
+    }
+}
