@@ -12,7 +12,7 @@ class FoodMenuLayerTest : public PreviewTestFixture {
 protected:
     FoodMenuLayer* open(int dish = 0) {
         FoodMenuLayer* m = FoodMenuLayer::open(dish);
-        run(0.3);
+        run(0.5); // slid in and bounced
         return m;
     }
     // The cell holding the dish (its row) and whether it shows the gift box.
@@ -84,17 +84,33 @@ TEST_F(FoodMenuLayerTest, TappingDishesByState) {
     gd->stageCount = 2;
     FoodMenuTableView::initAoFoodMenu();
     FoodMenuLayer* m = open();
-    FoodMenuTableView* list = m->list();
+    // A player's tap on the dish's place in the first row.
     auto tapDish = [&](int id) {
-        auto item = tk::MenuItem::create();
-        item->setTag(id);
-        list->menuCallback(item);
+        tk::Node* cell = m->list()->table()->cellAtIndex(0);
+        ASSERT_NE(cell, nullptr);
+        auto buttons =
+            find(cell, [id](tk::Node* n) { return dynamic_cast<tk::MenuItem*>(n) && n->getTag() == id; });
+        if (buttons.empty()) {
+            // A locked dish has no button: tap its lock picture.
+            auto locks = withImage(cell, "cp_cell_lock.png");
+            ASSERT_EQ(locks.size(), 2u);
+            tap(locks[1]);
+            return;
+        }
+        tap(buttons[0]);
     };
     tapDish(1003); // locked: nothing
     EXPECT_TRUE(find(scene, [](tk::Node* n) { return dynamic_cast<Studyed*>(n) != nullptr; }).empty());
     tapDish(1001); // known: the recipe card
     EXPECT_EQ(
         find(scene, [](tk::Node* n) { return dynamic_cast<FinishFlowChartMenu*>(n) != nullptr; }).size(), 1u);
+    auto cards = [&] {
+        return find(scene, [](tk::Node* n) { return dynamic_cast<FinishFlowChartMenu*>(n) != nullptr; })
+            .size();
+    };
+    tapAt({320, 200}); // the card closes on a tap anywhere
+    run(0.5);
+    EXPECT_EQ(cards(), 0u);
     tapDish(1002); // new: the reveal, and the record is shown from now on
     EXPECT_EQ(find(scene, [](tk::Node* n) { return dynamic_cast<Studyed*>(n) != nullptr; }).size(), 1u);
     EXPECT_EQ(gd->foodMenuVec[1].state, 2);
@@ -119,7 +135,10 @@ TEST_F(FoodMenuLayerTest, FromThePreviewTheRevealComesAfterHalfASecondAndTheMenu
 
 TEST_F(FoodMenuLayerTest, CloseSlidesOutAndGivesTheMapBack) {
     FoodMenuLayer* m = open();
-    m->menuCallback(nullptr);
+    auto close = find(
+        m, [](tk::Node* n) { return dynamic_cast<tk::MenuItem*>(n) && imageOf(n) == "public_ui_close.png"; });
+    ASSERT_EQ(close.size(), 1u);
+    tap(close[0]);
     run(0.3);
     EXPECT_EQ(mapLayer->getChildByTag(FoodMenuLayer::kTag), nullptr);
     EXPECT_EQ(GameData::getInstance()->returnLayer, 70000);

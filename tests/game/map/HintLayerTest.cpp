@@ -8,7 +8,7 @@ class HintLayerTest : public PreviewTestFixture {
 protected:
     HintLayer* open(int type) {
         EXPECT_TRUE(HintLayer::showOnce(type));
-        run(0.3);
+        run(0.5);
         return dynamic_cast<HintLayer*>(scene->getChildByTag(HintLayer::kTag));
     }
     static std::vector<int> buttonTags(HintLayer* h) {
@@ -23,11 +23,11 @@ protected:
             find(h, [tag](tk::Node* n) { return dynamic_cast<tk::MenuItem*>(n) && n->getTag() == tag; });
         return found.empty() ? nullptr : found[0];
     }
-    // The button's own callback, as the menu calls it for a press.
-    static void press(HintLayer* h, int tag) {
-        auto* item = dynamic_cast<tk::MenuItem*>(button(h, tag));
+    // A player's tap on the button, after the slide-in and the bounce.
+    void press(HintLayer* h, int tag) {
+        tk::Node* item = button(h, tag);
         ASSERT_NE(item, nullptr);
-        item->activate();
+        tap(item);
     }
     void TearDown() override {
         HintLayer::openRoulette = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/render/formats/Ccz.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "framework/ImageControl.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
@@ -48,6 +49,9 @@ protected:
         tk::AudioEngine::getInstance().setBackend(std::move(backend));
         SoundData::getInstance()->soundOn = true;
         GameData* gd = GameData::getInstance();
+        // Sheets the loading scene and the map have loaded before these screens open: dishes,
+        // ingredients, drinks and snacks, the map's buttons (the notice icons).
+        for (int sheet : {11, 19, 20, 34}) ImageControl::initImageResourse(sheet);
         gd->loadFromSave();
         gd->initContentTables();
         gd->initUpgradeVec();
