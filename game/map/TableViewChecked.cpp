@@ -11,6 +11,8 @@
 #include "map/PreviewRules.h"
 #include "shift/FinishFlowChart.h"
 
+#include <algorithm>
+
 bool TableViewChecked::init() {
     if (!Layer::init()) return false;
     tk::ArmatureDataManager::getInstance()->addArmatureFileInfo("skeleton/Shoushihezixiao_1109.png",
@@ -24,7 +26,10 @@ bool TableViewChecked::init() {
 void TableViewChecked::createTableView(std::vector<FinishModel> dishes) {
     dishes_ = std::move(dishes);
     if (table_) table_->removeFromParent();
-    const tk::Size view(cellSize_.width * 4, cellSize_.height * 1.5f);
+    // Four cells wide; a shorter list gets a view just as wide, so its dishes sit centred under the
+    // goals instead of pressed against the right edge (a list narrower than its view is held there).
+    const size_t shown = std::clamp<size_t>(dishes_.size(), 1, 4);
+    const tk::Size view(cellSize_.width * float(shown), cellSize_.height * 1.5f);
     auto table = tk::TableView::create(this, view);
     table->setDirection(tk::ScrollView::Direction::HORIZONTAL);
     table->setDelegate(this);

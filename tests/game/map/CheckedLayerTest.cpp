@@ -244,6 +244,27 @@ TEST_F(CheckedLayerTest, DuringTheFirstLessonOnlyStartGetsThrough) {
     EXPECT_TRUE(p->isStarting());
 }
 
+TEST_F(CheckedLayerTest, TheDishListSitsCentredWhateverItsLength) {
+    GameData::getInstance()->stageCount = 10;
+    for (int level : {1, 4, 30}) {
+        SCOPED_TRACE(level);
+        CheckedLayer* p = openPreview(level);
+        TableViewChecked* l = list(p);
+        ASSERT_NE(l, nullptr);
+        const ssize_t n = l->numberOfCellsInTableView(l->table());
+        ASSERT_GE(n, 1);
+        const float w = l->cellSizeForTable(l->table()).width;
+        const ssize_t last = std::min<ssize_t>(n, 4) - 1;
+        tk::TableViewCell* first = l->table()->cellAtIndex(0);
+        tk::TableViewCell* end = l->table()->cellAtIndex(last);
+        ASSERT_TRUE(first && end);
+        const float left = first->convertToWorldSpace({0, 0}).x;
+        const float right = end->convertToWorldSpace({w, 0}).x;
+        EXPECT_NEAR((left + right) / 2, tk::Director::getInstance()->getVisibleSize().width / 2, 1.0f);
+        p->removeFromParent();
+    }
+}
+
 TEST_F(CheckedLayerTest, ALevelOutsideTheTableOpensNothing) {
     EXPECT_EQ(CheckedLayer::open(0, 0), nullptr);
     EXPECT_EQ(CheckedLayer::open(196, 0), nullptr);
