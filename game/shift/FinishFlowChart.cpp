@@ -1,6 +1,7 @@
 #include "shift/FinishFlowChart.h"
 
 #include "data/GameData.h"
+#include "framework/ImageControl.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 #include "shift/FinishFood.h"
@@ -22,6 +23,7 @@ bool FinishFlowChart::initSkin(bool upper, int dish) {
     dishId = dish;
     recipe = recipeOf(dish);
     SoundData::getInstance()->playSound("mp3/sound_hbcd.mp3");
+    ImageControl::initImageResourse(kWareSheet); // the kitchenware pictures; loaded once
     auto* u = Utils::getInstance();
     auto card = u->addSpriteFrame("lct_box.png", Utils::setAbsoluteLeftPos(258, upper ? 1115 : 222), this, 0);
     box = card;

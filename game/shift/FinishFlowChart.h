@@ -14,6 +14,8 @@ public:
     // The recipe shown: ingredient ids, then the kitchenware id.
     std::vector<int> recipe;
 
+    // The sheet holding the kitchenware pictures the cards show.
+    static constexpr int kWareSheet = 32;
     // Recipe of a dish from GameData's table; empty for an unknown dish.
     static std::vector<int> recipeOf(int dish);
 };

@@ -4,6 +4,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/MenuItem.h"
+#include "framework/ImageControl.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
 #include "shift/FinishFlowChart.h"
@@ -18,6 +19,7 @@ tk::RefPtr<FinishFlowChartMenu> FinishFlowChartMenu::create(const FoodMenu& reco
 bool FinishFlowChartMenu::initSkin(const FoodMenu& record) {
     if (!tk::Layer::init()) return false;
     dishId = record.id;
+    ImageControl::initImageResourse(FinishFlowChart::kWareSheet); // the kitchenware pictures; loaded once
     swallow_ = tk::EventListenerTouchOneByOne::create();
     swallow_->setSwallowTouches(true);
     swallow_->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };

@@ -1,4 +1,5 @@
 #include "ShiftFixture.h"
+#include "engine/render/offscreen/OffscreenRenderer.h"
 #include "map/NewGuideLayer.h"
 #include "shift/BubbleFood.h"
 #include "shift/CookingLine.h"
@@ -28,6 +29,15 @@ protected:
         auto* s = shift();
         return s && s->getChildByTag(GameScene::kTutorialTag) ? NewGuideLayer::state : -1;
     }
+    // A picture of the running scene for looking at the lesson's masks over their targets.
+    static void shot(const std::string& name) {
+        auto dir = std::filesystem::path(TAVOK_BINARY_DIR) / "shots" / "tutorial";
+        std::filesystem::create_directories(dir);
+        auto renderer = tk::OffscreenRenderer::create(540, 1170);
+        ASSERT_NE(renderer, nullptr);
+        renderer->render(*tk::Director::getInstance()->getRunningScene());
+        EXPECT_TRUE(renderer->savePng((dir / (name + ".png")).string()));
+    }
     static tk::Node* wareButton(int ware) {
         for (const auto& c : shift()->kitchenLayer->getChildren())
             if (dynamic_cast<tk::Menu*>(c.get()) && c->getTag() == ware)
@@ -46,10 +56,12 @@ TEST_F(ServingTutorialTest, FirstShiftTeachesTheFirstDishStepByStep) {
     tk::RefPtr<Guest> keep(g);
     EXPECT_TRUE(GameScene::gIsGuideing);
     ASSERT_EQ(overlayState(), GUIDE_FINISH_ORDER);
+    shot("guide_finish_order");
     std::string clock = GameScene::gTimeLabel->getString();
 
     tap(centre(g->orderBox));
     ASSERT_EQ(overlayState(), GUIDE_FINISH_FOOD1) << "the order box lies in the hole";
+    shot("guide_finish_food1");
     auto* chart = dynamic_cast<FinishFlowChart*>(s->recipeChart);
     ASSERT_NE(chart, nullptr);
     const std::vector<int> recipe = chart->recipe;
@@ -64,9 +76,11 @@ TEST_F(ServingTutorialTest, FirstShiftTeachesTheFirstDishStepByStep) {
     EXPECT_EQ(second->stock, kStationStock);
     tap(centre(first->getButton()));
     ASSERT_EQ(overlayState(), GUIDE_FINISH_FOOD2);
+    shot("guide_finish_food2");
     run(0.3);
     tap(centre(second->getButton()));
     ASSERT_EQ(overlayState(), GUIDE_FINISH_COOK);
+    shot("guide_finish_cook");
     EXPECT_EQ(BubbleFood::trayIds(GameScene::bubbleVec), (std::vector<int>{101, 102}));
     // A lesson holds the tray: the ingredient cannot be taken back now.
     run(0.3);
@@ -76,20 +90,24 @@ TEST_F(ServingTutorialTest, FirstShiftTeachesTheFirstDishStepByStep) {
 
     tap(centre(wareButton(5001)));
     ASSERT_EQ(overlayState(), GUIDE_FINISH_COOKING);
+    shot("guide_finish_cooking");
     EXPECT_TRUE(s->cooking);
     run(cookingTime(s->cookSpeedLevel) + 0.1);
     ASSERT_EQ(overlayState(), GUIDE_FINISH_DONE);
+    shot("guide_finish_done");
     auto* dish = dynamic_cast<FinishFood*>(s->pendingDish);
     ASSERT_NE(dish, nullptr);
     EXPECT_EQ(dish->dishId, g->mainWant);
     run(1.05);
     ASSERT_EQ(overlayState(), GUIDE_FINISH_SERVE);
+    shot("guide_finish_serve");
 
     tap(centre(g->personSprite));
     EXPECT_TRUE(g->mainDone);
     EXPECT_EQ(overlayState(), GUIDE_BLOCK);
     run(1.7);
     ASSERT_EQ(overlayState(), GUIDE_FINISH_COINS);
+    shot("guide_finish_coins");
     ASSERT_EQ(s->coinPiles.size(), 1u);
     auto* pile = dynamic_cast<Harvest*>(s->coinPiles.front().get());
     run(0.5);
@@ -149,6 +167,7 @@ TEST_F(ServingTutorialTest, FailedDishLessonAboveLevelOneIsSavedOnceFinished) {
     ASSERT_NE(dish, nullptr);
     ASSERT_EQ(dish->dishId, kFailedDish);
     ASSERT_EQ(overlayState(), GUIDE_RUBBISH_BIN);
+    shot("guide_rubbish_bin");
     EXPECT_TRUE(GameScene::gIsGuideing);
     tap(centre(GameScene::deleMenu->getChildren().front().get()));
     EXPECT_EQ(gd->shiftMoney, 50 - kFailedBinPenalty);
@@ -156,6 +175,7 @@ TEST_F(ServingTutorialTest, FailedDishLessonAboveLevelOneIsSavedOnceFinished) {
     EXPECT_FALSE(gd->guideCook);
     EXPECT_EQ(ConfigXml::getProp("ABCD", "QQQ"), 1);
     ASSERT_EQ(overlayState(), GUIDE_RUBBISH_DONE);
+    shot("guide_rubbish_done");
     tap({320, 1000});
     EXPECT_EQ(overlayState(), -1);
 }
