@@ -1,4 +1,5 @@
 #include "ShiftFixture.h"
+#include "engine/render/offscreen/OffscreenRenderer.h"
 #include "shift/BubbleFood.h"
 #include "shift/CookingLine.h"
 #include "shift/CookingRules.h"
@@ -269,6 +270,30 @@ TEST_F(ServingTest, LuckyCatAddsItsBonusToEveryPile) {
     tap(centre(pile()->button->getChildren().front().get()));
     run(0.35);
     EXPECT_EQ(gd->shiftMoney, before + guestPayment(base, price, hearts) + guestTip(hearts) + 5);
+}
+
+TEST_F(ServingTest, BusyLinePicture) {
+    begin();
+    Guest* g = firstGuest();
+    ASSERT_NE(g, nullptr);
+    tk::RefPtr<Guest> keep(g);
+    // One guest paid and its pile on the counter, a dish cooking on the pass, a second full tray.
+    cookDish();
+    tapGuest(g);
+    run(2.2);
+    ASSERT_EQ(shift()->coinPiles.size(), 1u);
+    for (int ingredient : std::vector<int>(recipe.begin(), recipe.end() - 1)) tapStation(ingredient);
+    tap(centre(wareButton(recipe.back())));
+    run(0.5);
+    ASSERT_TRUE(FinishFood::hasCookingClock(shift()->kitchenLayer));
+    tapStation(2001);
+    auto dir = std::filesystem::path(TAVOK_BINARY_DIR) / "shots" / "line";
+    std::filesystem::create_directories(dir);
+    auto renderer = tk::OffscreenRenderer::create(540, 1170);
+    renderer->render(*tk::Director::getInstance()->getRunningScene());
+    EXPECT_TRUE(renderer->savePng((dir / "busy.png").string()));
+    // A full tray for the second picture: the dish is still cooking, so nothing more goes in.
+    EXPECT_TRUE(GameScene::bubbleVec.empty());
 }
 
 } // namespace
