@@ -68,7 +68,8 @@ void FoodMenuLayer::mulitplexSkin(int page, int dishId) {
     if (list_) return;
     auto list = FoodMenuTableView::create();
     list_ = list;
-    addChild(list, 1);
+    // Over the background, and sliding in with it.
+    content_->addChild(list, 1);
     list_->initSkin(page, dishId);
     inAction();
 }

@@ -167,11 +167,17 @@ void FoodMenuTableView::openChickedCell() {
     tk::Node* host = CheckedLayer::host();
     // Back to the preview the dish was introduced from.
     if (host && host->getChildByTag(CheckedLayer::kTag)) {
-        if (auto* menu = dynamic_cast<FoodMenuLayer*>(getParent())) menu->removeFromParent();
+        if (FoodMenuLayer* menu = owner()) menu->removeFromParent();
     }
+}
+
+FoodMenuLayer* FoodMenuTableView::owner() const {
+    for (tk::Node* n = getParent(); n; n = n->getParent())
+        if (auto* menu = dynamic_cast<FoodMenuLayer*>(n)) return menu;
+    return nullptr;
 }
 
 void FoodMenuTableView::updataTableView() {
     if (table_) table_->reloadDataKeepingOffset();
-    if (auto* menu = dynamic_cast<FoodMenuLayer*>(getParent())) menu->updataProgress();
+    if (FoodMenuLayer* menu = owner()) menu->updataProgress();
 }

@@ -5,6 +5,8 @@
 
 // The food menu's list: rows of three dishes, locked, a gift box for a dish just unlocked and not yet
 // shown (tapping it plays the reveal), or known with number, price, name and recipe card.
+class FoodMenuLayer;
+
 class FoodMenuTableView : public tk::Layer, public tk::TableViewDataSource, public tk::TableViewDelegate {
 public:
     static constexpr int kPerRow = 3, kRows = 48;
@@ -34,6 +36,8 @@ public:
     int chosenDish() const { return chosen_; }
 
 private:
+    // The food menu holding this list (it sits in the menu's sliding content).
+    FoodMenuLayer* owner() const;
     tk::Size rowSize_, dishSize_;
     tk::TableView* table_ = nullptr;
     int chosen_ = 0;

@@ -55,6 +55,37 @@ TEST_F(FoodMenuLayerTest, ANewGameKnowsOneDishOfAHundredFortyFour) {
     EXPECT_FALSE(giftBox(first));
 }
 
+// Nodes in the order they are drawn: children below zero, the node, then the others.
+void drawOrder(tk::Node* n, std::vector<tk::Node*>& out) {
+    n->sortAllChildren();
+    const auto& kids = n->getChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) drawOrder(kids[i].get(), out);
+    out.push_back(n);
+    for (; i < kids.size(); ++i) drawOrder(kids[i].get(), out);
+}
+
+TEST_F(FoodMenuLayerTest, TheListIsDrawnOverTheBackgroundAndSlidesInWithIt) {
+    FoodMenuLayer* m = FoodMenuLayer::open(0);
+    ASSERT_NE(m, nullptr);
+    frame();
+    const float h = tk::Director::getInstance()->getVisibleSize().height;
+    auto backgrounds = withImage(m, "scsj_bg.png");
+    ASSERT_EQ(backgrounds.size(), 1u);
+    // While sliding, list and background are the same distance above their places.
+    const float listOff = m->list()->convertToWorldSpace({0, 0}).y;
+    EXPECT_GT(listOff, h / 2);
+    EXPECT_NEAR(backgrounds[0]->getParent()->convertToWorldSpace({0, 0}).y, listOff, 0.01);
+    run(0.5);
+    EXPECT_NEAR(m->list()->convertToWorldSpace({0, 0}).y, 0, 0.01);
+    std::vector<tk::Node*> order;
+    drawOrder(scene, order);
+    auto at = [&](tk::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    tk::Node* firstCell = m->list()->table()->cellAtIndex(0);
+    ASSERT_NE(firstCell, nullptr);
+    EXPECT_GT(at(firstCell), at(backgrounds[0]));
+}
+
 TEST_F(FoodMenuLayerTest, GiftBoxAtTheUnlockCounterThenKnownAfterIt) {
     GameData* gd = GameData::getInstance();
     const ContentTables::Dish* dish = laterDish();
