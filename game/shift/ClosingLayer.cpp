@@ -206,7 +206,11 @@ void ClosingLayer::onEnter() {
     entered_ = true;
     content->setPosition(0, VisibleRect::top().y);
     ActionUtil::getInstance()->layerAction(content, {0, 0}, [this] {
-        for (auto* b : buttons) ActionUtil::getInstance()->bubbleAction(b, 0, 255);
+        // Pop each button about its own centre: a menu spans the screen, so scaling it would fly the
+        // buttons in from the middle.
+        for (auto* b : buttons)
+            for (const auto& item : b->getChildren())
+                ActionUtil::getInstance()->bubbleAction(item.get(), 0, 255);
         runAction(tk::Sequence::create(tk::DelayTime::create(0.5f),
                                        tk::CallFunc::create([this] { startCounting(); })));
     });

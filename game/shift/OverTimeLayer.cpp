@@ -76,7 +76,10 @@ void OverTimeLayer::onEnter() {
 void OverTimeLayer::inCallback() {
     addChild(tk::LayerColor::create(kDimColor), 0);
     for (auto& child : content_->getChildren())
-        if (dynamic_cast<tk::Menu*>(child.get())) ActionUtil::getInstance()->bubbleAction(child, 0, 255);
+        if (dynamic_cast<tk::Menu*>(child.get()))
+            // each button about its own centre, not the screen-wide menu's
+            for (const auto& item : child->getChildren())
+                ActionUtil::getInstance()->bubbleAction(item.get(), 0, 255);
 }
 
 void OverTimeLayer::menuCallback(tk::Ref* sender) {

@@ -1,4 +1,5 @@
 #include "ShiftFixture.h"
+#include "framework/Utils.h"
 #include "map/LevelScene.h"
 
 #include <functional>
@@ -219,6 +220,32 @@ TEST_F(ClosingLayerTest, EveryFinishedShiftButTheFirstCountsTowardsTheSignIn) {
     ConfigXml::setProp("ABCD", "UUU", "1261220", false); // signed in today
     finish(2, 1, 2, 1, 10);
     EXPECT_EQ(ConfigXml::getProp("ABCD", "UAA"), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The buttons pop about their own centres: mid-pop each is still centred on its place under the panels.
+TEST_F(ClosingLayerTest, ButtonsPopWhereTheyStand) {
+    finish(2, 1, 2, 1, 45);
+    ClosingLayer* raw = layer;
+    shift()->addChild(layer, 50);
+    const float xs[] = {132, 320, 508}; // levels, replay, next
+    bool midPop = false;
+    for (int frame = 0; frame < 120 && !midPop; ++frame) {
+        run(1.0 / 60);
+        auto* item = raw->buttons[0]->getChildren().front().get();
+        midPop = item->getScale() < 0.99f && item->getNumberOfRunningActions() > 0;
+    }
+    ASSERT_TRUE(midPop) << "the buttons pop after the slide";
+    for (size_t i = 0; i < raw->buttons.size(); ++i) {
+        auto* item = raw->buttons[i]->getChildren().front().get();
+        const auto& size = item->getContentSize();
+        tk::Vec2 c = item->convertToWorldSpace({size.width / 2, size.height / 2});
+        EXPECT_NEAR(c.x, Utils::setAbsolutePos(xs[i], 332).x, 0.5f) << i;
+        EXPECT_NEAR(c.y, 332, 0.5f) << i;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ShiftFixture.h"
+#include "framework/Utils.h"
 
 namespace {
 
@@ -60,6 +61,47 @@ TEST_F(OverTimeLayerTest, ClosingReportsZeroOnceAndSwallowsTouches) {
     EXPECT_EQ(choices, std::vector<int>{0});
     run(0.3);
     EXPECT_EQ(overtime(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+void collectItems(tk::Node* node, std::vector<tk::Node*>& out) {
+    if (dynamic_cast<tk::MenuItem*>(node)) out.push_back(node);
+    for (const auto& c : node->getChildren()) collectItems(c.get(), out);
+}
+
+// The offer buttons pop about their own centres, so mid-pop they already stand at their places.
+TEST_F(OverTimeLayerTest, ButtonsPopWhereTheyStand) {
+    auto layer = OverTimeLayer::create([](int) {});
+    OverTimeLayer* raw = layer;
+    shift()->addChild(layer, 50);
+    std::vector<tk::Node*> items;
+    bool midPop = false;
+    for (int frame = 0; frame < 120 && !midPop; ++frame) {
+        run(1.0 / 60);
+        items.clear();
+        collectItems(raw, items);
+        for (auto* item : items)
+            if (item->getTag() == OverTimeLayer::kShortTag && item->getScale() < 0.99f &&
+                item->getNumberOfRunningActions() > 0)
+                midPop = true;
+    }
+    ASSERT_TRUE(midPop) << "the buttons pop after the slide";
+    const struct {
+        int tag;
+        float y;
+    } places[] = {{OverTimeLayer::kShortTag, 745}, {OverTimeLayer::kLongTag, 605}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.tag);
+        auto it = std::find_if(items.begin(), items.end(), [&](tk::Node* n) { return n->getTag() == p.tag; });
+        ASSERT_NE(it, items.end());
+        const auto& size = (*it)->getContentSize();
+        tk::Vec2 c = (*it)->convertToWorldSpace({size.width / 2, size.height / 2});
+        EXPECT_NEAR(c.x, Utils::setAbsolutePos(320, p.y).x, 0.5f);
+        EXPECT_NEAR(c.y, p.y, 0.5f);
+    }
 }
 
 } // namespace
