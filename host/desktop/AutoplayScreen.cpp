@@ -6,18 +6,25 @@ namespace {
 // Popups that can stand over the map or the preview and must be closed or answered first.
 constexpr const char* kMapPopups[] = {
     "HintLayer",        "RemindInformation",   "RewardLabel",  "FoodMenuLayer",    "SignInLayer",
-    "RouletteLayer",    "LockLayerPopup",      "SettingLayer", "StoreLayer",       "HallowmasLayer",
-    "UpgradeFoodLayer", "UpgradeKitchenLayer", "GashapoLayer", "AchievementLayer", "EncyclopediaLayer"};
+    "RouletteLayer",    "LockPopupLayer",      "SettingLayer", "StoreLayer",       "HallowmasLayer",
+    "UpgradeFoodLayer", "UpgradeKitchenLayer", "GashapoLayer", "AchievementLayer", "EncyclopediaLayer",
+    "Studyed",          "CheckedEncyclopedia"};
 
 bool hasMapPopup(const AutoplayView& view) {
-    for (const char* c : kMapPopups) {
-        int i = view.findClass(c);
-        if (i >= 0 && view[i].record.visible) return true;
-    }
-    return false;
+    return topmostMapPopup(view) >= 0;
 }
 
 } // namespace
+
+int topmostMapPopup(const AutoplayView& view) {
+    int top = -1;
+    for (int i = 0; i < view.size(); ++i) {
+        if (!view[i].record.visible) continue;
+        for (const char* c : kMapPopups)
+            if (view[i].record.className == c) top = i;
+    }
+    return top;
+}
 
 AutoplayScreen recognizeScreen(const AutoplayView& view) {
     if (view.empty()) return AutoplayScreen::None;

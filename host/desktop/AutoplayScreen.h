@@ -19,4 +19,6 @@ enum class AutoplayScreen {
 };
 
 AutoplayScreen recognizeScreen(const AutoplayView& view);
+// The index of the topmost visible popup over the map or the preview, or -1.
+int topmostMapPopup(const AutoplayView& view);
 const char* screenName(AutoplayScreen s);

@@ -5,6 +5,8 @@ namespace {
 
 using Sight = AutoplayShiftSight;
 
+constexpr int kReserve = 1; // portions the player leaves in every station
+
 // What is still missing from recipe when the tray holds tray; false when the tray holds something else.
 bool missingFrom(const std::vector<int>& recipe, std::vector<int> tray, std::vector<int>& missing) {
     missing.clear();
@@ -52,8 +54,10 @@ bool AutoplayShiftPlanner::canCook(const Sight& sight, int dish) const {
     if (!missingFrom(r->ingredients, sight.tray, missing)) return false;
     for (int id : missing) {
         const Sight::Station* s = station(sight.ingredients, id);
-        if (!s || !s->enabled || s->stock < static_cast<int>(std::count(missing.begin(), missing.end(), id)))
-            return false;
+        // the last portion stays: an empty station brings up the telephone lesson, and the line has
+        // no way to restock from the phone, so the shift would stand still
+        int needed = static_cast<int>(std::count(missing.begin(), missing.end(), id));
+        if (!s || !s->enabled || s->stock - needed < kReserve) return false;
     }
     return true;
 }
@@ -112,7 +116,7 @@ AutoplayShiftPlanner::Move AutoplayShiftPlanner::next(const Sight& sight) {
     if (skill_.mistakeRate > 0 && std::uniform_real_distribution<double>(0, 1)(rng_) < skill_.mistakeRate) {
         std::vector<const Sight::Station*> others;
         for (const Sight::Station& s : sight.ingredients)
-            if (s.id != want->id && s.enabled && s.stock > 0) others.push_back(&s);
+            if (s.id != want->id && s.enabled && s.stock > kReserve) others.push_back(&s);
         if (!others.empty()) {
             const Sight::Station* wrong =
                 others[std::uniform_int_distribution<size_t>(0, others.size() - 1)(rng_)];

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <ostream>
 #include <rapidjson/document.h>
 
@@ -16,7 +17,7 @@ namespace {
 constexpr int kLookEvery = 6; // frames between looks at the screen (0.1 s)
 constexpr float kScreenTop = 1385;
 
-tk::Micros seconds(double s) {
+constexpr tk::Micros seconds(double s) {
     return static_cast<tk::Micros>(s * 1'000'000);
 }
 
@@ -258,21 +259,25 @@ Autoplayer::Act Autoplayer::onMap(const AutoplayView& view) {
 
 Autoplayer::Act Autoplayer::onMapPopup(const AutoplayView& view) {
     if (onScreenFor() < seconds(1)) return Act::Wait;
-    // the topmost popup's close button; the tutorial pointer and the preview are handled elsewhere
-    int close = -1;
-    for (const char* popup :
-         {"HintLayer", "RemindInformation", "RewardLabel", "FoodMenuLayer", "SignInLayer", "RouletteLayer"}) {
-        int p = view.findClass(popup);
-        if (p < 0) continue;
-        int c = closeButton(view, p);
-        if (c >= 0) close = c;
+    // the topmost popup: its cross, else its one button (a notice's "go on"), else a tap anywhere
+    int popup = topmostMapPopup(view);
+    int press = closeButton(view, popup);
+    if (press < 0) {
+        auto buttons = view.findAll(
+            [](const AutoplayView::Item& it) {
+                return it.drawn() && AutoplayView::isMenuItem(it.record) && it.record.enabled.value_or(true);
+            },
+            popup);
+        if (buttons.size() == 1) press = buttons.front();
     }
-    if (close >= 0) {
-        tap(centre(view[close].record));
+    if (press >= 0 && driver_.time() - lastPopupTap_ >= seconds(1)) {
+        lastPopupTap_ = driver_.time();
+        tap(centre(view[press].record));
         return Act::Tapped;
     }
-    // panels without a cross close on a tap anywhere
-    if (onScreenFor() > seconds(3)) {
+    // panels without a button close on a tap anywhere
+    if (press < 0 && driver_.time() - lastPopupTap_ >= seconds(3)) {
+        lastPopupTap_ = driver_.time();
         tap({320, 300});
         return Act::Tapped;
     }
@@ -306,10 +311,13 @@ Autoplayer::Act Autoplayer::onPreview(const AutoplayView& view) {
         }
     }
     int start = view.menuItemShowing("public_closing_menu.png", layer);
-    if (start < 0 || (startTaps_ > 0 && onScreenFor() < seconds(3))) return Act::Wait;
+    if (start < 0 || (startTaps_ > 0 && driver_.time() - lastStartTap_ < seconds(3))) return Act::Wait;
+    if (startTaps_ >= 5) {
+        stopUnasked("the preview's start button does nothing");
+        return Act::Stop;
+    }
     ++startTaps_;
-    screenSince_ = driver_.time();
-    guideTapAt_ = 0;
+    lastStartTap_ = driver_.time();
     AutoplayGuide guide = AutoplayGuide::read(view, visibleScreen());
     if (guide.shown && !guide.open(centre(view[start].record)))
         return followGuide(view, guide, centre(view[start].record));

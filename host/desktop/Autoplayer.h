@@ -69,8 +69,10 @@ private:
 
     AutoplayScreen screen_ = AutoplayScreen::None;
     tk::Micros screenSince_ = 0;
-    bool reported_ = false;     // the end screen on display has been reported
-    int startTaps_ = 0;         // start taps on the preview on display
+    bool reported_ = false; // the end screen on display has been reported
+    int startTaps_ = 0;     // start taps on the preview on display
+    tk::Micros lastStartTap_ = 0;
+    tk::Micros lastPopupTap_ = 0;
     tk::Micros guideTapAt_ = 0; // when a fully covering tutorial step was last tapped
     Outcome outcome_;
     std::function<void()> afterFrame_;

@@ -78,6 +78,8 @@ TEST(AutoplayerPlanner, PlaysInAPlayersOrder) {
          },
          "bin dish 1001"},
         {"out of stock: nothing to cook", [](Sight& s) { s.ingredients[1].stock = 0; }, ""},
+        {"the last portion stays in its station", [](Sight& s) { s.ingredients[1].stock = 1; }, ""},
+        {"two portions left: one may go", [](Sight& s) { s.ingredients[1].stock = 2; }, "ingredient 101"},
         {"restocking station: nothing to cook", [](Sight& s) { s.ingredients[1].enabled = false; }, ""},
         {"missing kitchenware: nothing to cook", [](Sight& s) { s.kitchenware.erase(s.kitchenware.begin()); },
          ""},
