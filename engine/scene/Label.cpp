@@ -206,8 +206,10 @@ void Label::draw(Renderer& renderer, const AffineTransform& world) {
         float w = tw / rasterScale_, h = th / rasterScale_;
         // a set height shorter than the text crops its bottom lines
         float shown = std::min(h, size_.height);
+        // Rounding in shown * scale can pass the texture's last row, and a texture coordinate past 1
+        // makes SDL drop the whole quad.
         emitQuad(renderer, world, texture_, Rect(0, size_.height - shown, w, shown),
-                 Rect(0, 0, tw, shown * rasterScale_));
+                 Rect(0, 0, tw, std::min(th, shown * rasterScale_)));
         return;
     }
     for (auto& g : glyphs_) {
