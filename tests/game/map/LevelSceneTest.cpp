@@ -1,6 +1,7 @@
 #include "MapFixture.h"
 
 #include "app/WelcomeScene.h"
+#include "engine/render/offscreen/OffscreenRenderer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemToggle.h"
@@ -357,4 +358,48 @@ TEST_F(LevelSceneTest, PowerCountdownLabels) {
             EXPECT_EQ(ConfigXml::getProp("ABCD", "AII"), 0);
         }
     }
+}
+
+// The range label is drawn over the banner where the dump puts it: its pixels change when it is hidden.
+TEST_F(LevelSceneTest, TheLockRangeLabelShowsOnTheBanner) {
+    auto* m = enter(31);
+    ASSERT_NE(m, nullptr);
+    run(4);
+    LockLayer* lock = m->lockLayer();
+    ASSERT_NE(lock, nullptr);
+    tk::Label* range = lock->rangeLabel();
+    ASSERT_NE(range, nullptr);
+    // Bring the lock's banner to the middle of the screen.
+    tk::Vec2 at = range->convertToWorldSpace({0, 0});
+    m->scrollView()->setContentOffset(
+        {0, m->scrollView()->getContentOffset().y - (at.y - VisibleRect::top().y / 2)});
+    auto renderer = tk::OffscreenRenderer::create(540, 1170);
+    ASSERT_NE(renderer, nullptr);
+    auto* scene = tk::Director::getInstance()->getRunningScene();
+    const float k = 1170.f / VisibleRect::top().y;
+    tk::Rect box = range->getBoundingBox();
+    tk::Vec2 lo = range->getParent()->convertToWorldSpace(box.origin);
+    int x0 = int(lo.x * k), x1 = int((lo.x + box.size.width) * k);
+    int y0 = int(1170 - (lo.y + box.size.height) * k), y1 = int(1170 - lo.y * k);
+    ASSERT_GT(x1 - x0, 10);
+    ASSERT_GE(x0, 0);
+    ASSERT_LE(x1, 540);
+    auto grab = [&] {
+        std::vector<uint32_t> px;
+        renderer->render(*scene);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                auto c = renderer->pixel(x, y);
+                px.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+            }
+        return px;
+    };
+    auto with = grab();
+    range->setVisible(false);
+    auto without = grab();
+    range->setVisible(true);
+    int changed = 0;
+    for (size_t i = 0; i < with.size(); ++i) changed += with[i] != without[i];
+    // Digits and a dash cover a good part of their box.
+    EXPECT_GT(changed, int(with.size() / 10)) << changed << " of " << with.size();
 }
