@@ -9,6 +9,7 @@
 #include "shift/Guest.h"
 #include "shift/Harvest.h"
 #include "shift/ShiftRules.h"
+#include <algorithm>
 
 namespace {
 
@@ -178,6 +179,29 @@ TEST_F(ServingTutorialTest, FailedDishLessonAboveLevelOneIsSavedOnceFinished) {
     shot("guide_rubbish_done");
     tap({320, 1000});
     EXPECT_EQ(overlayState(), -1);
+}
+
+TEST_F(ServingTutorialTest, SecondStageTeachesTheDrink) {
+    auto* s = start(1, 2);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(std::any_of(GameData::getInstance()->needFoodVec.begin(),
+                            GameData::getInstance()->needFoodVec.end(), [](int v) { return v != 0; }));
+    run(2.2);
+    ASSERT_EQ(overlayState(), GUIDE_DRINK_WAIT);
+    run(1.0);
+    ASSERT_EQ(overlayState(), GUIDE_DRINK_PICK);
+    ASSERT_EQ(s->seatedGuests.size(), 1u);
+    Guest* g = s->seatedGuests.front().get();
+    auto* drink = CookingLine::stationById(GameScene::gDrinkVec, g->secondWant);
+    ASSERT_NE(drink, nullptr) << "the lesson's guest wants the drink on sale";
+    tap(centre(drink->getButton()));
+    EXPECT_TRUE(drink->isSelected());
+    ASSERT_EQ(overlayState(), GUIDE_DRINK_ORDER);
+    tap(centre(g->orderBox));
+    EXPECT_EQ(overlayState(), -1);
+    EXPECT_FALSE(GameScene::gIsGuideing);
+    // The same tap went to the guest first: it has its drink.
+    EXPECT_TRUE(g->secondDone);
 }
 
 } // namespace
