@@ -62,6 +62,15 @@ int AutoplayView::topmostImage(std::string_view image, int within) const {
     return best;
 }
 
+bool AutoplayView::menusEnabled(int item) const {
+    for (int a = items_[static_cast<size_t>(item)].parent; a >= 0;
+         a = items_[static_cast<size_t>(a)].parent) {
+        const NodeRecord& r = items_[static_cast<size_t>(a)].record;
+        if (r.className == "Menu" && !r.enabled.value_or(true)) return false;
+    }
+    return true;
+}
+
 bool AutoplayView::isMenuItem(const NodeRecord& r) {
     return r.className.rfind("MenuItem", 0) == 0;
 }
@@ -74,7 +83,7 @@ int AutoplayView::menuItemShowing(std::string_view image, int within) const {
         for (int a = i; a >= 0; a = items_[static_cast<size_t>(a)].parent) {
             const NodeRecord& r = items_[static_cast<size_t>(a)].record;
             if (isMenuItem(r)) {
-                if (r.enabled.value_or(true) && r.visible) best = a;
+                if (r.enabled.value_or(true) && r.visible && menusEnabled(a)) best = a;
                 break;
             }
         }

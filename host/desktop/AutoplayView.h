@@ -39,7 +39,8 @@ public:
     bool isInside(int item, int ancestor) const;
     // The topmost drawn item under within whose image matches, or -1.
     int topmostImage(std::string_view image, int within = -1) const;
-    // The drawn, enabled menu item under within that shows this image itself or in its subtree, or -1.
+    // The drawn, enabled menu item (in enabled menus) under within that shows this image itself or in its
+    // subtree, or -1.
     int menuItemShowing(std::string_view image, int within = -1) const;
     // True when a drawn item under within (or anywhere) shows image.
     bool showsImage(std::string_view image, int within = -1) const {
@@ -47,6 +48,8 @@ public:
     }
 
     static bool isMenuItem(const NodeRecord& r);
+    // False when a menu holding the item is disabled (it then takes no touch).
+    bool menusEnabled(int item) const;
 
 private:
     std::vector<Item> items_;

@@ -378,8 +378,9 @@ Autoplayer::Act Autoplayer::onEnd(const AutoplayView& view) {
     int layer = view.findClass("ClosingLayer");
     auto items =
         view.findAll([](const AutoplayView::Item& it) { return AutoplayView::isMenuItem(it.record); }, layer);
-    bool ready = !items.empty() && std::all_of(items.begin(), items.end(),
-                                               [&](int i) { return view[i].record.enabled.value_or(true); });
+    bool ready = !items.empty() && std::all_of(items.begin(), items.end(), [&](int i) {
+        return view[i].record.enabled.value_or(true) && view.menusEnabled(i);
+    });
     if (!ready) return Act::Wait;
     if (!reported_) {
         reported_ = true;

@@ -47,6 +47,14 @@ TEST(AutoplayerView, MenuItemShowingNeedsAnEnabledDrawnItem) {
     v.add(rec("Sprite", "closing_next_btn.png"), on);
     EXPECT_EQ(v.menuItemShowing("closing_next_btn.png"), on);
     EXPECT_EQ(v.menuItemShowing("closing_btn_2.png"), on) << "the item's own image counts too";
+    // a disabled menu takes no touch, whatever its items say
+    NodeRecord menu = rec("Menu");
+    menu.enabled = false;
+    int off = v.add(menu, root);
+    int inOff = v.add(rec("MenuItemSprite", "closing_level_btn.png"), off);
+    EXPECT_FALSE(v.menusEnabled(inOff));
+    EXPECT_EQ(v.menuItemShowing("closing_level_btn.png"), -1) << "its menu is disabled";
+    EXPECT_TRUE(v.menusEnabled(on));
     NodeRecord hidden = rec("MenuItemImage", "gone.png");
     hidden.visible = false;
     v.add(hidden, root);
