@@ -947,10 +947,16 @@ Canvas Painter::paint(const ImageSpec& spec) const {
                             Paint::solid(Rgba::hex(0xa66c3c)).line(Rgba::hex(0x7a4a28), 2));
         }
     } else if (k == "shelf") {
-        c.roundRect(2, 2, w - 4, h - 4, std::min(12.0f, h * 0.25f),
-                    Paint::gradient(Rgba::hex(0xcfd8dc), 0.12f).line(Rgba::hex(0x78909c), 3));
-        if (!spec.intParam("trim"))
-            c.roundRect(10, h * 0.2f, w - 20, h * 0.6f, 8, Paint::solid(Rgba::hex(0xeceff1)));
+        // Wooden kitchen shelving: a warm frame with a darker back, or a plank with a lit top edge.
+        if (spec.intParam("trim")) {
+            c.roundRect(2, 2, w - 4, h - 4, std::min(10.0f, h * 0.3f),
+                        Paint::gradient(Rgba::hex(0xb07a4a), 0.15f).line(Rgba::hex(0x6d4426), 3));
+            c.roundRect(6, 4, w - 12, std::max(3.0f, h * 0.18f), 3, Paint::solid(Rgba::hex(0xe0b07c)));
+        } else {
+            c.roundRect(2, 2, w - 4, h - 4, std::min(14.0f, h * 0.1f),
+                        Paint::solid(Rgba::hex(0xc98a4b)).line(Rgba::hex(0x6d4426), 4));
+            c.roundRect(12, 12, w - 24, h - 24, 8, Paint{Rgba::hex(0x9c6535), Rgba::hex(0x8a5630)});
+        }
     } else if (k == "levelbtn") {
         bool locked = spec.intParam("locked") != 0;
         Rgba col =

@@ -567,6 +567,8 @@ TEST_F(AssetPack, ScreenPartsFitTheirLayouts) {
         {"guest width", w("guest_01_01.png"), 135},
         {"guest height under its order box", 737 + h("guest_01_01.png"), 963 - h("xuyaokuang.png") / 2},
         {"order box width", w("xuyaokuang.png"), 135},
+        // Five hearts along the order box, 0.175 of its width apart.
+        {"order box heart width", w("gs_rw_x.png"), int(0.175f * float(w("xuyaokuang.png")))},
         // Kitchenware buttons 98 apart across and 83 down; tray slots 68 apart across, 71 down.
         {"kitchenware button width", w("gs_kw_5001.png"), 98},
         {"kitchenware button height", h("gs_kw_5001.png"), 83},
