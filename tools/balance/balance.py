@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Balance report: plays stages with the built-in good and average players and tabulates the results.
 
-The good player first plays the game in order from a fresh save, one shift per process, which leaves
-a save from just before each stage. Then every stage of the chosen levels is played from its save by
-each skill, in parallel processes (one per core). Each run prints `autoplay {json}`; the table compares
-the coins with the coin goal (one star at 44 %, three at 95 %) and the hearts and served guests with
-their goals.
+The good player first plays the tutorial shift and levels 1 and 2 from a fresh save; from that save
+the tool writes, for every stage, the save keys of a player about to play it (earlier stages starred,
+the level open, full power). Then every stage is played from its save by each skill, in parallel
+processes (one per core). Each run prints `autoplay {json}`; the table compares the coins with the
+coin goal (one star at 44 %, three at 95 %) and the hearts and served guests with their goals.
 
-    tools/balance/balance.py --tavok build/tavok --assets build/assets --levels 1-5 --out report.md
+    tools/balance/balance.py --tavok build/tavok --assets build/assets --levels 1-195 --every 5 --out report.md
 """
 import argparse
 import concurrent.futures
@@ -44,29 +44,69 @@ def parse_levels(text):
     return a, b
 
 
-def prepare_saves(opts, work, first, last):
-    """A save before each stage of levels first..last, made by the good player playing in order."""
+SAVE_NAME = "Tavok_config.xml"
+SAVE_KEY = 7  # byte i of a saved value moves up by (i XOR 7)
+
+
+def encode_value(text):
+    return "".join(chr(ord(c) + ((i ^ SAVE_KEY) & 0xFF)) for i, c in enumerate(text))
+
+
+def decode_value(text):
+    return "".join(chr(ord(c) - ((i ^ SAVE_KEY) & 0xFF)) for i, c in enumerate(text))
+
+
+def stage_save_values(level, stage):
+    """The save keys of a player about to play level-stage: every earlier stage three-starred, the
+    level open, full power. Upgrades stay as the tutorial left them (their screens are not in the game
+    yet, so no player could have bought any)."""
+    values = {"AAA": str(level), "FFF": "15"}
+    starred = 0
+    for l in range(1, level + 1):
+        for s in (1, 2, 3):
+            if (l, s) >= (level, stage):
+                break
+            values[f"LLL_{l}_{s}"] = "3"
+            starred += 1
+    values["CCC"] = str(starred + 1)
+    return values
+
+
+def write_stage_save(base_dir, out_dir, level, stage):
+    import xml.etree.ElementTree as ET
+    shutil.copytree(base_dir, out_dir)
+    # the backup copy would only describe the base game; the prepared file is the whole save
+    backup = os.path.join(out_dir, SAVE_NAME + ".last-good")
+    if os.path.exists(backup):
+        os.remove(backup)
+    path = os.path.join(out_dir, SAVE_NAME)
+    tree = ET.parse(path)
+    element = tree.getroot().find("ABCD")
+    if element is None:
+        raise RuntimeError(f"{path}: no ABCD element")
+    for key in list(element.attrib):
+        if key.startswith(("LLL_", "MMM_", "MAA_")) and not key.startswith("LLL_WSJ"):
+            del element.attrib[key]
+    for key, value in stage_save_values(level, stage).items():
+        element.set(key, encode_value(value))
+    tree.write(path, encoding="UTF-8", xml_declaration=True)
+
+
+def prepare_saves(opts, work, stages):
+    """A save before each of the stages, written from one base save the good player makes by playing
+    the tutorial shift and levels 1 and 2 from a fresh start."""
+    base = os.path.join(work, "base")
+    os.makedirs(base, exist_ok=True)
+    lines, err = run_tavok(opts.tavok, opts.assets, base,
+                           ["--autoplay-until", "3", "--autoplay-skill", "good"], opts.timeout)
+    if err or not os.path.exists(os.path.join(base, SAVE_NAME)):
+        print(f"balance: the base save could not be made: {err or 'no save file'}", file=sys.stderr)
+        return {}
     saves = {}
-    current = os.path.join(work, "progress")
-    os.makedirs(current, exist_ok=True)
-    for n in range(3 * 3 * last):  # every stage, with room for replays of missed ones
-        snapshot = os.path.join(work, f"snap_{n}")
-        shutil.copytree(current, snapshot)
-        lines, err = run_tavok(opts.tavok, opts.assets, current,
-                               ["--autoplay-stages", "1", "--autoplay-skill", "good"], opts.timeout)
-        done = [l for l in lines if not l.get("reason")]
-        if err or not done:
-            print(f"balance: the good player stopped: {err or 'no finished shift'}", file=sys.stderr)
-            shutil.rmtree(snapshot, ignore_errors=True)
-            break
-        key = (done[0]["level"], done[0]["stage"])
-        if key[0] > last:
-            shutil.rmtree(snapshot, ignore_errors=True)
-            break
-        if key[0] >= first and key not in saves:
-            saves[key] = snapshot
-        else:
-            shutil.rmtree(snapshot, ignore_errors=True)
+    for level, stage in stages:
+        out = os.path.join(work, f"save_{level}_{stage}")
+        write_stage_save(base, out, level, stage)
+        saves[(level, stage)] = out
     return saves
 
 
@@ -111,6 +151,7 @@ def main():
     ap.add_argument("--tavok", required=True)
     ap.add_argument("--assets", required=True)
     ap.add_argument("--levels", type=parse_levels, default=(1, 195), help="normal levels FIRST-LAST")
+    ap.add_argument("--every", type=int, default=1, help="play every Nth level of the range (a sample)")
     ap.add_argument("--skills", default="good,average")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     ap.add_argument("--timeout", type=int, default=600, help="seconds per process")
@@ -124,8 +165,11 @@ def main():
         ap.error(f"{opts.tavok} is not an executable")
 
     first, last = opts.levels
+    if opts.every < 1:
+        ap.error("--every must be at least 1")
+    stages = [(l, s) for l in range(first, last + 1, opts.every) for s in (1, 2, 3)]
     with tempfile.TemporaryDirectory(prefix="tavok-balance-") as work:
-        saves = prepare_saves(opts, work, first, last)
+        saves = prepare_saves(opts, work, stages)
         results = {}
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, opts.jobs)) as pool:
             jobs = [pool.submit(play_stage, opts, work, save, level, stage, skill)
@@ -133,10 +177,10 @@ def main():
             for j in concurrent.futures.as_completed(jobs):
                 level, stage, skill, r, err = j.result()
                 results[(level, stage, skill)] = (r, err)
-    missing = [f"{l}-{s}" for l in range(first, last + 1) for s in (1, 2, 3) if (l, s) not in saves]
+    missing = [f"{l}-{s}" for l, s in stages if (l, s) not in saves]
     text = "# Balance report\n\n" + table(results) + "\n" + summary(results)
     if missing:
-        text += f"Stages the good player never reached: {', '.join(missing)}\n"
+        text += f"Stages without a prepared save: {', '.join(missing)}\n"
     if opts.out == "-":
         sys.stdout.write(text)
     else:
