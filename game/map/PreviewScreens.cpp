@@ -7,6 +7,7 @@
 #include "map/CheckedLayer.h"
 #include "map/HintLayer.h"
 #include "map/MapHooks.h"
+#include "map/NewGuideLayer.h"
 #include "map/RemindInformation.h"
 
 void registerPreviewScreens() {
@@ -20,6 +21,9 @@ void registerPreviewScreens() {
         auto menu = FoodMenuLayer::create();
         if (menu) menu->mulitplexSkin(0, dish);
         return menu;
+    });
+    TopInformation::registerPopup(NewGuideLayer::kTag, [](int guideState) -> tk::RefPtr<tk::Node> {
+        return NewGuideLayer::create(guideState);
     });
     MapHooks::notices = []() -> tk::RefPtr<tk::Node> {
         RemindInformation::initRemindVec();
