@@ -1197,10 +1197,10 @@ Canvas Painter::paint(const ImageSpec& spec) const {
         label(c, "Tavok", w * 0.36f, h * 0.2f, w * 0.6f, h * 0.6f, int(h * 0.4f), kWhite,
               Rgba::hex(0x8b4a00));
     } else if (k == "mask") {
-        // Dark veil with a soft round hole in the middle: the tutorial centres it on the target.
+        // An even dark veil: the tutorial lays several around its target, and the gap between them
+        // is the hole (a hole in the picture itself would show in every one of them).
         c.fillShape(
-            0, 0, w, h, [=](float px, float py) { return 70.0f - std::hypot(px - w / 2, py - h / 2); },
-            Paint::solid(Rgba{0, 0, 0, 0.6f}), 0, h);
+            0, 0, w, h, [](float, float) { return -1.0f; }, Paint::solid(Rgba{0, 0, 0, 0.6f}), 0, h);
     } else {
         c.roundRect(2, 2, w - 4, h - 4, s * 0.2f, outlined(fam, lw));
     }
