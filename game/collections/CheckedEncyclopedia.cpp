@@ -154,7 +154,10 @@ void CheckedEncyclopedia::inAction() {
 void CheckedEncyclopedia::inCallback() {
     auto* scene = tk::Director::getInstance()->getRunningScene();
     bool inShift = scene && scene->getChildByTag(kShiftLayerTag);
-    if (!inShift && closeMenu_) ActionUtil::getInstance()->bubbleAction(closeMenu_, 0, 255);
+    // The button pops about its own centre; the screen-wide menu would carry it in from the middle.
+    if (!inShift && closeMenu_)
+        for (const auto& item : closeMenu_->getChildren())
+            ActionUtil::getInstance()->bubbleAction(item.get(), 0, 255);
     for (size_t i = 0; i < stars_.size(); ++i)
         ActionUtil::getInstance()->bubbleAction(stars_[i], 0.05f * static_cast<float>(i));
 }

@@ -2,6 +2,7 @@
 #include "../shift/ShiftFixture.h"
 #include "engine/scene/Armature.h"
 #include "engine/scene/Label.h"
+#include "framework/Utils.h"
 
 namespace {
 
@@ -91,6 +92,37 @@ TEST_F(CheckedEncyclopediaTest, ItSlidesInAndOutAndCloseRemovesIt) {
     EXPECT_EQ(sounds(), std::vector<std::string>{"mp3/sound_djyx.mp3"});
     run(0.3);
     EXPECT_EQ(card->getParent(), nullptr);
+}
+
+// Outside a shift the close button pops in place once the card has slid in; inside a shift it does not pop.
+TEST_F(CheckedEncyclopediaTest, TheCloseButtonPopsInPlaceOnlyOutsideAShift) {
+    auto* card = show(102);
+    tk::RefPtr<CheckedEncyclopedia> keep(card);
+    auto* item = card->content()->getChildByTag(CheckedEncyclopedia::kCloseTag)->getChildByTag(0);
+    ASSERT_NE(item, nullptr);
+    bool midPop = false;
+    for (int frame = 0; frame < 120 && !midPop; ++frame) {
+        run(1.0 / 60);
+        midPop = item->getScale() < 0.99f && item->getNumberOfRunningActions() > 0;
+    }
+    ASSERT_TRUE(midPop);
+    const auto& size = item->getContentSize();
+    tk::Vec2 c = item->convertToWorldSpace({size.width / 2, size.height / 2});
+    EXPECT_NEAR(c.x, Utils::setAbsolutePos(506, 962).x, 0.5f);
+    EXPECT_NEAR(c.y, 962, 0.5f);
+
+    auto shiftLike = tk::Scene::create();
+    shiftLike->addChild(tk::Layer::create(), 0, CheckedEncyclopedia::kShiftLayerTag);
+    tk::Director::getInstance()->replaceScene(shiftLike);
+    run(1.0 / 60);
+    auto* inShift = show(102);
+    tk::RefPtr<CheckedEncyclopedia> hold(inShift);
+    auto* close = inShift->content()->getChildByTag(CheckedEncyclopedia::kCloseTag)->getChildByTag(0);
+    for (int frame = 0; frame < 60; ++frame) {
+        run(1.0 / 60);
+        EXPECT_EQ(close->getNumberOfRunningActions(), 0) << frame;
+        EXPECT_FLOAT_EQ(close->getScale(), 1.0f);
+    }
 }
 
 } // namespace
