@@ -369,7 +369,7 @@ TEST_F(AssetPack, LanguageFileHasEveryKeyInEveryLanguage) {
         return ids;
     };
     for (int i = 101; i <= 159; ++i) required.push_back({"scsj_sc_" + std::to_string(i), 0});
-    for (int d = 1; d <= 144; ++d) required.push_back({"cp_" + std::to_string(d), 0});
+    for (int d = 1001; d <= 1144; ++d) required.push_back({"cp_" + std::to_string(d), 0});
     for (int a = 1; a <= 21; ++a) {
         required.push_back({"cj_cj_" + std::to_string(a), 0});
         required.push_back({"cj_cj_tj_" + std::to_string(a), 1});
