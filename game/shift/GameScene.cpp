@@ -600,6 +600,8 @@ void GameScene::closingCalculate() {
     if (closing) return;
     closing = true;
     auto* gd = GameData::getInstance();
+    // The currency bar takes the top of the screen now; the shift's own bar would show between its pills.
+    if (topLayer) topLayer->setVisible(false);
     auto* bar = TopInformation::getInstance();
     bar->attachTo(this, 49);
     bar->updataTopData();

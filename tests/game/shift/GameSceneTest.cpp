@@ -3,6 +3,7 @@
 #include "engine/render/offscreen/OffscreenRenderer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
+#include "framework/TopInformation.h"
 
 #include <algorithm>
 #include <set>
@@ -140,6 +141,19 @@ TEST_F(GameSceneTest, FortyFourPercentSucceedsAndOneCoinLessOpensTheOffer) {
             EXPECT_TRUE(s->overtimeOffered);
         }
     }
+}
+
+// On the end screen the currency bar takes the top of the screen; the shift's own bar would show through
+// between its pills, so it is put away.
+TEST_F(GameSceneTest, TheEndScreenPutsTheShiftsTopBarAwayForTheCurrencyBar) {
+    auto* s = drainedWith(44);
+    EXPECT_TRUE(s->topLayer->isVisible());
+    run(3);
+    ASSERT_NE(closing(), nullptr);
+    EXPECT_FALSE(s->topLayer->isVisible());
+    auto* bar = TopInformation::getInstance();
+    EXPECT_EQ(bar->getParent(), s);
+    EXPECT_TRUE(bar->isVisible());
 }
 
 TEST_F(GameSceneTest, DecliningOvertimeClosesAsFailedHalfASecondLater) {
