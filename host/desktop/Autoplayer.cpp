@@ -8,7 +8,6 @@
 #include "engine/scene/Scene.h"
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <ostream>
 #include <rapidjson/document.h>
 
