@@ -24,11 +24,24 @@ AutoplayView AutoplayView::capture(tk::Node& root) {
 }
 
 int AutoplayView::add(NodeRecord record, int parent) {
+    int self = size();
+    // a subtree stays one run of items as long as every item joins the subtree that ends the list
+    if (parent >= 0 && items_[static_cast<size_t>(parent)].end != self) preorder_ = false;
     items_.push_back({std::move(record), parent});
-    return size() - 1;
+    items_.back().end = self + 1;
+    for (int a = parent; a >= 0; a = items_[static_cast<size_t>(a)].parent)
+        items_[static_cast<size_t>(a)].end = self + 1;
+    return self;
+}
+
+std::pair<int, int> AutoplayView::span(int within) const {
+    if (within < 0 || !preorder_) return {0, size()};
+    return {within, items_[static_cast<size_t>(within)].end};
 }
 
 bool AutoplayView::isInside(int item, int ancestor) const {
+    if (preorder_ && item >= 0 && ancestor >= 0)
+        return item >= ancestor && item < items_[static_cast<size_t>(ancestor)].end;
     for (int i = item; i >= 0; i = items_[static_cast<size_t>(i)].parent)
         if (i == ancestor) return true;
     return false;
@@ -36,7 +49,8 @@ bool AutoplayView::isInside(int item, int ancestor) const {
 
 std::vector<int> AutoplayView::findAll(const std::function<bool(const Item&)>& pred, int within) const {
     std::vector<int> out;
-    for (int i = 0; i < size(); ++i)
+    auto [from, to] = span(within);
+    for (int i = from; i < to; ++i)
         if ((within < 0 || isInside(i, within)) && pred(items_[static_cast<size_t>(i)])) out.push_back(i);
     return out;
 }
@@ -55,7 +69,8 @@ int AutoplayView::ancestorOfClass(int item, std::string_view className) const {
 
 int AutoplayView::topmostImage(std::string_view image, int within) const {
     int best = -1;
-    for (int i = 0; i < size(); ++i) {
+    auto [from, to] = span(within);
+    for (int i = from; i < to; ++i) {
         const Item& it = items_[static_cast<size_t>(i)];
         if (it.record.image == image && it.drawn() && (within < 0 || isInside(i, within))) best = i;
     }
@@ -77,7 +92,8 @@ bool AutoplayView::isMenuItem(const NodeRecord& r) {
 
 int AutoplayView::menuItemShowing(std::string_view image, int within) const {
     int best = -1;
-    for (int i = 0; i < size(); ++i) {
+    auto [from, to] = span(within);
+    for (int i = from; i < to; ++i) {
         const Item& it = items_[static_cast<size_t>(i)];
         if (it.record.image != image || !it.drawn() || (within >= 0 && !isInside(i, within))) continue;
         for (int a = i; a >= 0; a = items_[static_cast<size_t>(a)].parent) {

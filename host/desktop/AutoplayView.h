@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tk {
@@ -16,6 +17,7 @@ public:
     struct Item {
         NodeRecord record;
         int parent = -1; // index of the parent item, -1 for the root
+        int end = 0;     // one past the last item of its subtree, while the view is in tree order
         // drawn: visible and not fully transparent, so a player can see it
         bool drawn() const { return record.visible && record.opacity > 0; }
     };
@@ -52,7 +54,10 @@ public:
     bool menusEnabled(int item) const;
 
 private:
+    // The items to scan for a query under within: its subtree's run in tree order, else all of them.
+    std::pair<int, int> span(int within) const;
     std::vector<Item> items_;
+    bool preorder_ = true; // every subtree is one run of items
 };
 
 // "finish_1004_2.png" with prefix "finish_" gives {1004, 2}; numbers end at '_' or '.'.

@@ -193,3 +193,28 @@ TEST_F(ShiftTree, SingleWantTickWithoutTagMarksTheDish) {
 }
 
 } // namespace
+
+TEST(AutoplayerView, SubtreeQueriesInAndOutOfTreeOrder) {
+    // the same tree twice: added in tree order (as a capture does), and with a late child of the first
+    // branch, so the first branch's items are no longer one run
+    for (bool late : {false, true}) {
+        AutoplayView v;
+        int root = v.add(rec("Scene"));
+        int a = v.add(rec("Layer"), root);
+        int a1 = v.add(rec("Sprite", "x.png"), a);
+        int b = v.add(rec("Layer"), root);
+        int b1 = v.add(rec("Sprite", "x.png"), b);
+        int a2 = late ? v.add(rec("Sprite", "x.png"), a) : -1;
+        std::vector<int> underA =
+            v.findAll([](const AutoplayView::Item& it) { return it.record.image == "x.png"; }, a);
+        std::vector<int> wantA = late ? std::vector<int>{a1, a2} : std::vector<int>{a1};
+        EXPECT_EQ(underA, wantA) << (late ? "late child" : "tree order");
+        EXPECT_EQ(v.findAll([](const AutoplayView::Item& it) { return it.record.image == "x.png"; }, b),
+                  std::vector<int>{b1});
+        EXPECT_TRUE(v.isInside(a1, root));
+        EXPECT_FALSE(v.isInside(b1, a));
+        EXPECT_FALSE(v.isInside(a, a1));
+        EXPECT_EQ(v.topmostImage("x.png", a), late ? a2 : a1);
+        EXPECT_EQ(v.topmostImage("x.png"), late ? a2 : b1);
+    }
+}
