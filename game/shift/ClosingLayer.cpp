@@ -182,17 +182,17 @@ void ClosingLayer::initBackground(int stars, int served, int lost) {
 void ClosingLayer::initMenu() {
     auto* u = Utils::getInstance();
     auto callback = [this](tk::Ref* s) { menuCallback(s); };
-    struct Spec {
+    struct ButtonPlace {
         float x;
         const char* back;
         const char* face;
         int tag;
     };
-    const Spec specs[] = {{132, "closing_btn_1.png", "closing_level_btn.png", kLevelsTag},
-                          {320, "closing_btn_1.png", "closing_replay_btn.png", kReplayTag},
-                          {508, "closing_btn_2.png", "closing_next_btn.png", kNextTag}};
+    const ButtonPlace places[] = {{132, "closing_btn_1.png", "closing_level_btn.png", kLevelsTag},
+                                  {320, "closing_btn_1.png", "closing_replay_btn.png", kReplayTag},
+                                  {508, "closing_btn_2.png", "closing_next_btn.png", kNextTag}};
     buttons.clear();
-    for (const auto& s : specs) {
+    for (const auto& s : places) {
         auto menu =
             u->addMenuFrame(s.back, "", s.face, callback, s.tag, Utils::setAbsolutePos(s.x, 332), content, 4);
         menu->setEnabled(false);
