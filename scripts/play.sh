@@ -16,4 +16,6 @@ out=build/release/first-minute
 mkdir -p "$out"
 echo "no display: playing the first minute headless; screenshots go to $out"
 # Without --script the headless program plays its built-in first minute and prints each screenshot's path.
+# The demo plays a new player's first lesson, so it starts from a fresh save of its own every time.
+rm -rf "$out/save"
 ( cd "$out" && "../tavok" --headless --assets "../assets" --save-dir "save" "$@" )

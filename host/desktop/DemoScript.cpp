@@ -24,18 +24,30 @@ std::string demoScript(const std::string& shotDir) {
         s += "shot " + quoted(file) + "\n";
         s += "echo screenshot " + file + "\n";
     };
-    // the title waits for a tap; the loading screen then opens the level map
+    // A new player's first minute: the title, the map with its first notices, level 1's preview, the first
+    // lesson played as it asks (order box, egg, tomato, pan, serve, coins), then the next guests.
     s += "wait 2\n";
     shot("title");
-    s += "tap 320 500\nwait 4\n";
+    s += "tap-node class=MenuItemSprite image=welcome_bg.png\nwait 6\n";
     shot("map");
-    // the first level's button sits low on the map; then the preview's start button
-    s += "tap 320 350\nwait 2\n";
+    s += "wait 14\ntap-node class=MenuItemSprite image=levelBtn_0.png\nwait 2\n";
     shot("preview");
-    s += "tap 320 420\nwait 4\n";
-    shot("shift-start");
-    for (int i = 0; i < 4; ++i) {
-        s += "tap 320 692\nwait 2\ntap 160 300\nwait 2\ntap 480 300\nwait 4\n";
+    s += "tap-node class=MenuItemSprite image=public_closing_menu.png\nwait 3\n";
+    shot("shift-order");
+    s += "tap-node image=xuyaokuang.png\nwait 0.3\n";
+    s += "tap-node image=food_101.png\nwait 0.3\ntap-node image=food_102.png\nwait 0.3\n";
+    shot("shift-tray");
+    s += "tap-node image=gs_kw_5001.png\nwait 0.5\n";
+    shot("shift-cooking");
+    s += "wait 4.6\ntap-node image=guest_01_01.png\nwait 1.7\n";
+    shot("shift-coins");
+    s += "wait 0.5\ntap-node image=hei.png\nwait 1\n";
+    for (int i = 0; i < 3; ++i) {
+        // cook the dish again and offer it at every seat, then collect what was paid
+        s += "tap-node image=food_101.png\nwait 0.2\ntap-node image=food_102.png\nwait 0.2\n";
+        s += "tap-node image=gs_kw_5001.png\nwait 4.3\n";
+        s += "tap 154 817\nwait 0.1\ntap 289 817\nwait 0.1\ntap 425 817\nwait 0.1\ntap 560 817\nwait 2\n";
+        s += "tap 154 787\nwait 0.1\ntap 289 787\nwait 0.1\ntap 425 787\nwait 0.1\ntap 560 787\nwait 0.5\n";
         shot("shift-" + std::to_string(i + 1));
     }
     s += "wait 6\n";
