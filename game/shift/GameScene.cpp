@@ -547,6 +547,10 @@ void GameScene::menuCallback(tk::Ref* sender) {
         if (phoneHandler) {
             if (gIsGuideing) removeChildByTag(kTutorialTag);
             phoneHandler();
+        } else if (gIsGuideing && getChildByTag(kTutorialTag)) {
+            // Without a phone screen the phone lesson cannot go on: end it here, or the shift stays held.
+            removeChildByTag(kTutorialTag);
+            gIsGuideing = false;
         }
         return;
     case kPauseTag:

@@ -204,4 +204,31 @@ TEST_F(ServingTutorialTest, SecondStageTeachesTheDrink) {
     EXPECT_TRUE(g->secondDone);
 }
 
+// The phone lesson hands over to the phone screen; while there is none, tapping the telephone must
+// end the lesson instead of leaving the shift held for ever.
+TEST_F(ServingTutorialTest, PhoneLessonWithoutAPhoneScreenLetsTheShiftGoOn) {
+    auto* s = start(2, 1);
+    ASSERT_NE(s, nullptr);
+    auto* gd = GameData::getInstance();
+    gd->guideClip = true;
+    gd->shiftMoney = 100;
+    auto* station = dynamic_cast<FoodIngredients*>(GameScene::gFoodVec.front().get());
+    ASSERT_NE(station, nullptr);
+    station->stock = 1;
+    tap(centre(station->getButton())); // the last portion goes to the tray
+    ASSERT_EQ(overlayState(), GUIDE_PHONE_BUTTON);
+    ASSERT_TRUE(GameScene::gIsGuideing);
+    const tk::Node* phone = nullptr;
+    for (const auto& c : s->baseLayer->getChildren())
+        if (auto* m = dynamic_cast<tk::Menu*>(c.get()))
+            if (auto* item = m->getChildByTag(GameScene::kTelephoneTag)) phone = item;
+    ASSERT_NE(phone, nullptr);
+    tap(centre(phone));
+    EXPECT_EQ(overlayState(), -1);
+    EXPECT_FALSE(GameScene::gIsGuideing);
+    std::string before = GameScene::gTimeLabel->getString();
+    run(2);
+    EXPECT_NE(GameScene::gTimeLabel->getString(), before) << "the clock runs again";
+}
+
 } // namespace
