@@ -165,18 +165,18 @@ const std::vector<EffectWriter::ArmatureSpec>& EffectWriter::armatures() {
     return all;
 }
 
-std::string EffectWriter::frameName(const ArmatureSpec& spec, int i) {
+std::string EffectWriter::frameName(const ArmatureSpec& desc, int i) {
     std::string base;
-    for (char ch : spec.armature) base += (isalnum(static_cast<unsigned char>(ch)) || ch == '_') ? ch : '_';
+    for (char ch : desc.armature) base += (isalnum(static_cast<unsigned char>(ch)) || ch == '_') ? ch : '_';
     char buf[32];
     std::snprintf(buf, sizeof buf, "_%02d.png", i + 1);
     return base + buf;
 }
 
 // A frame of the "scatter" movement at time t in [0, 1): coins leap out of the pile and fade.
-static void drawScatterFrame(Canvas& c, const EffectWriter::ArmatureSpec& spec, float t, const Painter& p) {
+static void drawScatterFrame(Canvas& c, const EffectWriter::ArmatureSpec& desc, float t, const Painter& p) {
     float w = float(c.width()), h = float(c.height()), cx = w / 2, s = std::min(w, h);
-    int coins = std::max(1, spec.armature.back() - '0');
+    int coins = std::max(1, desc.armature.back() - '0');
     for (int i = 0; i < coins + 2; ++i) {
         float dir = (float(i) - float(coins + 1) / 2) / float(coins + 1);
         float leap = 0.25f + 0.08f * float((i * 3) % 5);
@@ -188,9 +188,9 @@ static void drawScatterFrame(Canvas& c, const EffectWriter::ArmatureSpec& spec, 
     }
 }
 
-static void drawArmatureFrame(Canvas& c, const EffectWriter::ArmatureSpec& spec, float t, const Painter& p) {
+static void drawArmatureFrame(Canvas& c, const EffectWriter::ArmatureSpec& desc, float t, const Painter& p) {
     float w = float(c.width()), h = float(c.height()), cx = w / 2, cy = h / 2, s = std::min(w, h);
-    const std::string& a = spec.armature;
+    const std::string& a = desc.armature;
     if (a == "smoke" || a == "Hheiyan" || a == "yanwudonghua") {
         Rgba col = a == "Hheiyan" ? Rgba{0.2f, 0.18f, 0.18f, 0.8f} : Rgba{0.95f, 0.95f, 0.97f, 0.85f};
         for (int i = 0; i < 6; ++i) {
@@ -251,26 +251,26 @@ static void drawArmatureFrame(Canvas& c, const EffectWriter::ArmatureSpec& spec,
     }
 }
 
-std::vector<OutFile> EffectWriter::armature(const ArmatureSpec& spec, const Painter& painter,
+std::vector<OutFile> EffectWriter::armature(const ArmatureSpec& desc, const Painter& painter,
                                             std::string& error) {
     std::vector<Canvas> frames;
     std::vector<std::pair<int, int>> sizes;
-    for (int i = 0; i < spec.frames; ++i) {
-        Canvas c(spec.width, spec.height);
-        drawArmatureFrame(c, spec, float(i) / float(spec.frames), painter);
+    for (int i = 0; i < desc.frames; ++i) {
+        Canvas c(desc.width, desc.height);
+        drawArmatureFrame(c, desc, float(i) / float(desc.frames), painter);
         sizes.push_back({c.width(), c.height()});
         frames.push_back(std::move(c));
     }
-    for (int i = 0; i < spec.scatterFrames; ++i) {
-        Canvas c(spec.width, spec.height);
-        drawScatterFrame(c, spec, float(i + 1) / float(spec.scatterFrames + 1), painter);
+    for (int i = 0; i < desc.scatterFrames; ++i) {
+        Canvas c(desc.width, desc.height);
+        drawScatterFrame(c, desc, float(i + 1) / float(desc.scatterFrames + 1), painter);
         sizes.push_back({c.width(), c.height()});
         frames.push_back(std::move(c));
     }
     auto packed = SheetPacker::pack(sizes, 2048, 2, error);
     if (!packed) return {};
     Canvas sheet(packed->width, packed->height);
-    std::string base = spec.file.substr(spec.file.rfind('/') + 1);
+    std::string base = desc.file.substr(desc.file.rfind('/') + 1);
     tk::PlistValue root = tk::PlistValue::dict();
     tk::PlistValue& fr = root["frames"];
     fr = tk::PlistValue::dict();
@@ -287,7 +287,7 @@ std::vector<OutFile> EffectWriter::armature(const ArmatureSpec& spec, const Pain
         f["sourceColorRect"] = std::string(buf);
         std::snprintf(buf, sizeof buf, "{%d,%d}", r.w, r.h);
         f["sourceSize"] = std::string(buf);
-        fr[frameName(spec, int(i))] = f;
+        fr[frameName(desc, int(i))] = f;
     }
     tk::PlistValue& meta = root["metadata"];
     meta = tk::PlistValue::dict();
@@ -303,24 +303,24 @@ std::vector<OutFile> EffectWriter::armature(const ArmatureSpec& spec, const Pain
     std::snprintf(
         head, sizeof head,
         "  <armature name=\"%s\">\n    <movement name=\"play\" frameDuration=\"%.3f\" loop=\"%d\">\n",
-        spec.armature.c_str(), double(spec.frameDuration), spec.loop);
+        desc.armature.c_str(), double(desc.frameDuration), desc.loop);
     xml += head;
-    for (int i = 0; i < spec.frames; ++i) xml += "      <frame sprite=\"" + frameName(spec, i) + "\"/>\n";
+    for (int i = 0; i < desc.frames; ++i) xml += "      <frame sprite=\"" + frameName(desc, i) + "\"/>\n";
     xml += "    </movement>\n";
-    if (spec.scatterFrames > 0) {
+    if (desc.scatterFrames > 0) {
         std::snprintf(head, sizeof head,
                       "    <movement name=\"scatter\" frameDuration=\"%.3f\" loop=\"0\">\n",
-                      double(spec.frameDuration));
+                      double(desc.frameDuration));
         xml += head;
-        for (int i = spec.frames; i < spec.frames + spec.scatterFrames; ++i)
-            xml += "      <frame sprite=\"" + frameName(spec, i) + "\"/>\n";
+        for (int i = desc.frames; i < desc.frames + desc.scatterFrames; ++i)
+            xml += "      <frame sprite=\"" + frameName(desc, i) + "\"/>\n";
         xml += "    </movement>\n";
     }
     xml += "  </armature>\n</skeleton>\n";
     std::vector<OutFile> out;
-    out.push_back({spec.file + ".png", pngBytes(sheet, error)});
-    out.push_back({spec.file + ".plist", tk::writePlist(root)});
-    out.push_back({spec.file + ".xml", xml});
+    out.push_back({desc.file + ".png", pngBytes(sheet, error)});
+    out.push_back({desc.file + ".plist", tk::writePlist(root)});
+    out.push_back({desc.file + ".xml", xml});
     return out;
 }
 

@@ -29,9 +29,9 @@ public:
         int scatterFrames = 0;
     };
     static const std::vector<ArmatureSpec>& armatures();
-    static std::vector<OutFile> armature(const ArmatureSpec& spec, const Painter& painter,
+    static std::vector<OutFile> armature(const ArmatureSpec& desc, const Painter& painter,
                                          std::string& error);
-    static std::string frameName(const ArmatureSpec& spec, int i);
+    static std::string frameName(const ArmatureSpec& desc, int i);
 };
 
 } // namespace assetgen

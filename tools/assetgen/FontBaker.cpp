@@ -40,16 +40,16 @@ const std::vector<FontSpec>& FontBaker::fonts() {
     return all;
 }
 
-FontBaker::Baked FontBaker::bake(const FontSpec& spec, TextRenderer& text) {
+FontBaker::Baked FontBaker::bake(const FontSpec& desc, TextRenderer& text) {
     TextStyle st;
-    st.fill = spec.fill;
-    st.outline = spec.outline;
-    st.outlinePx = std::max(1, spec.size / 12);
+    st.fill = desc.fill;
+    st.outline = desc.outline;
+    st.outlinePx = std::max(1, desc.size / 12);
     std::vector<Canvas> glyphs;
     std::vector<std::pair<int, int>> sizes;
     int ascent = 0, lineH = 0;
     for (char ch : charset()) {
-        Canvas g = text.renderLine(std::string(1, ch), spec.size, st, ascent);
+        Canvas g = text.renderLine(std::string(1, ch), desc.size, st, ascent);
         lineH = std::max(lineH, g.height());
         sizes.push_back({g.width(), g.height()});
         glyphs.push_back(std::move(g));
@@ -57,12 +57,12 @@ FontBaker::Baked FontBaker::bake(const FontSpec& spec, TextRenderer& text) {
     std::string err;
     auto packed = SheetPacker::pack(sizes, 1024, 2, err);
     Baked out;
-    std::string file = spec.name.substr(spec.name.rfind('/') + 1);
+    std::string file = desc.name.substr(desc.name.rfind('/') + 1);
     out.pageName = file.substr(0, file.size() - 4) + ".png";
     if (!packed) return out;
     Canvas page(packed->width, packed->height);
     std::ostringstream fnt;
-    fnt << "info face=\"DejaVu Sans Bold\" size=" << spec.size
+    fnt << "info face=\"DejaVu Sans Bold\" size=" << desc.size
         << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 "
            "outline="
         << st.outlinePx << "\n";
@@ -73,7 +73,7 @@ FontBaker::Baked FontBaker::bake(const FontSpec& spec, TextRenderer& text) {
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const PackedRect& r = packed->rects[i];
         page.blit(glyphs[i], r.x, r.y);
-        int adv = charset()[i] == ' ' ? spec.size / 3 : r.w - st.outlinePx;
+        int adv = charset()[i] == ' ' ? desc.size / 3 : r.w - st.outlinePx;
         fnt << "char id=" << int(static_cast<unsigned char>(charset()[i])) << " x=" << r.x << " y=" << r.y
             << " width=" << r.w << " height=" << r.h << " xoffset=0 yoffset=0 xadvance=" << adv
             << " page=0 chnl=15\n";

@@ -25,7 +25,7 @@ public:
         std::vector<uint8_t> rgba; // page pixels
         int width = 0, height = 0;
     };
-    static Baked bake(const FontSpec& spec, TextRenderer& text);
+    static Baked bake(const FontSpec& desc, TextRenderer& text);
 };
 
 } // namespace assetgen

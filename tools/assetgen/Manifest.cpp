@@ -62,8 +62,8 @@ std::string formatPattern(const std::string& pattern, const std::vector<int>& ar
         while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9') ++j;
         if (j < pattern.size() && pattern[j] == 'd' && next < args.size()) {
             char buf[32];
-            std::string spec = "%" + pattern.substr(i + 1, j - i - 1) + "d";
-            std::snprintf(buf, sizeof buf, spec.c_str(), args[next++]);
+            std::string desc = "%" + pattern.substr(i + 1, j - i - 1) + "d";
+            std::snprintf(buf, sizeof buf, desc.c_str(), args[next++]);
             out += buf;
             i = j;
         } else {
@@ -196,23 +196,23 @@ std::optional<Manifest> Manifest::parse(const std::string& text, std::string& er
         // Cartesian product of the ranges, first range outermost.
         std::vector<size_t> idx(ranges.size(), 0);
         while (true) {
-            ImageSpec spec = base;
+            ImageSpec desc = base;
             for (size_t k = 0; k < ranges.size(); ++k) {
                 const auto& tuple = ranges[k].tuples[idx[k]];
                 if (ranges[k].language) {
-                    spec.language = tuple[0];
-                    spec.languageArg = int(spec.args.size());
+                    desc.language = tuple[0];
+                    desc.languageArg = int(desc.args.size());
                 }
-                spec.args.insert(spec.args.end(), tuple.begin(), tuple.end());
+                desc.args.insert(desc.args.end(), tuple.begin(), tuple.end());
             }
-            spec.name = formatPattern(base.pattern, spec.args);
-            m.expansions_[base.pattern].push_back(spec.name);
-            if (m.byName_.count(spec.name)) {
+            desc.name = formatPattern(base.pattern, desc.args);
+            m.expansions_[base.pattern].push_back(desc.name);
+            if (m.byName_.count(desc.name)) {
                 // "same=1" marks a second pattern for images listed before (another name form).
-                if (base.param("same") != "1") return fail("image " + spec.name + " listed twice");
+                if (base.param("same") != "1") return fail("image " + desc.name + " listed twice");
             } else {
-                m.byName_[spec.name] = m.images_.size();
-                m.images_.push_back(std::move(spec));
+                m.byName_[desc.name] = m.images_.size();
+                m.images_.push_back(std::move(desc));
             }
             size_t k = ranges.size();
             while (k > 0) {

@@ -78,10 +78,10 @@ bool PackBuilder::run(std::string& error) {
     const std::string root = contact ? opt_.contactDir : opt_.outDir;
 
     // A text image without its words would ship blank: refuse it up front.
-    for (const auto& spec : manifest->images())
-        if (spec.language >= 0 && !spec.params.count("literal") && painter.textFor(spec).empty()) {
-            error = spec.name + ": language_.json has no \"" + Manifest::languageCode(spec.language) +
-                    "\" text under " + Painter::textKey(spec);
+    for (const auto& desc : manifest->images())
+        if (desc.language >= 0 && !desc.params.count("literal") && painter.textFor(desc).empty()) {
+            error = desc.name + ": language_.json has no \"" + Manifest::languageCode(desc.language) +
+                    "\" text under " + Painter::textKey(desc);
             return false;
         }
 
@@ -93,20 +93,20 @@ bool PackBuilder::run(std::string& error) {
         want[i] = wanted(images[i].name) || (images[i].sheet >= 0 && wanted("pvr/"));
     parallelFor(images.size(), opt_.threads, [&](size_t i) {
         if (!want[i]) return;
-        const ImageSpec& spec = images[i];
-        std::string art = opt_.sourceDir + "/art/" + spec.name;
+        const ImageSpec& desc = images[i];
+        std::string art = opt_.sourceDir + "/art/" + desc.name;
         if (fs::exists(art)) {
             auto img = ImageIo::loadPng(art, errors[i]);
             if (!img) return;
             pics[i] = Picture{img->width, img->height, std::move(img->rgba)};
             // The studio's file goes out as it is; its pixels also go into the sheet.
-            if (!contact) ImageIo::writeFile(root + "/" + spec.name, readAll(art), errors[i]);
+            if (!contact) ImageIo::writeFile(root + "/" + desc.name, readAll(art), errors[i]);
             return;
         }
-        Canvas c = painter.paint(spec);
+        Canvas c = painter.paint(desc);
         pics[i] = Picture{c.width(), c.height(), c.toBytes()};
         if (!contact &&
-            !ImageIo::savePng(root + "/" + spec.name, pics[i].rgba, c.width(), c.height(), errors[i]))
+            !ImageIo::savePng(root + "/" + desc.name, pics[i].rgba, c.width(), c.height(), errors[i]))
             return;
     });
     for (size_t i = 0; i < images.size(); ++i)
@@ -215,9 +215,9 @@ bool PackBuilder::run(std::string& error) {
     for (const auto& name : EffectWriter::particleNames())
         if (wanted(name))
             jobs.push_back([&, name](std::string& e) { return EffectWriter::particle(name, painter, e); });
-    for (const auto& spec : EffectWriter::armatures())
-        if (wanted(spec.file))
-            jobs.push_back([&, spec](std::string& e) { return EffectWriter::armature(spec, painter, e); });
+    for (const auto& desc : EffectWriter::armatures())
+        if (wanted(desc.file))
+            jobs.push_back([&, desc](std::string& e) { return EffectWriter::armature(desc, painter, e); });
     std::vector<std::string> sounds = SoundSynth::effectNames();
     sounds.insert(sounds.end(), SoundSynth::musicNames().begin(), SoundSynth::musicNames().end());
     for (const auto& name : sounds)

@@ -103,9 +103,9 @@ Rgba Painter::familyColor(int sheet, const std::string& theme) {
     }
 }
 
-std::string Painter::textKey(const ImageSpec& spec) {
+std::string Painter::textKey(const ImageSpec& desc) {
     // Drop the language conversion, fill the others: "hint_bt_%d_%d.png" (3, 9) -> "tx_hint_bt_3".
-    std::string pat = spec.pattern;
+    std::string pat = desc.pattern;
     if (pat.size() > 4 && pat.compare(pat.size() - 4, 4, ".png") == 0) pat.resize(pat.size() - 4);
     std::vector<int> rest;
     std::string out;
@@ -115,8 +115,8 @@ std::string Painter::textKey(const ImageSpec& spec) {
             size_t j = i + 1;
             while (j < pat.size() && isdigit(static_cast<unsigned char>(pat[j]))) ++j;
             if (j < pat.size() && pat[j] == 'd') {
-                int v = argi < spec.args.size() ? spec.args[argi] : 0;
-                bool isLang = int(argi) == spec.languageArg;
+                int v = argi < desc.args.size() ? desc.args[argi] : 0;
+                bool isLang = int(argi) == desc.languageArg;
                 ++argi;
                 if (!isLang)
                     out += std::to_string(v);
@@ -132,9 +132,9 @@ std::string Painter::textKey(const ImageSpec& spec) {
     return "tx_" + out;
 }
 
-std::string Painter::textFor(const ImageSpec& spec) const {
-    if (spec.params.count("literal")) return formatPattern(spec.param("literal"), spec.args);
-    return texts_.get(textKey(spec), Manifest::languageCode(spec.language));
+std::string Painter::textFor(const ImageSpec& desc) const {
+    if (desc.params.count("literal")) return formatPattern(desc.param("literal"), desc.args);
+    return texts_.get(textKey(desc), Manifest::languageCode(desc.language));
 }
 
 std::string Painter::ingredientName(int id) const {
@@ -805,16 +805,16 @@ void Painter::tile(Canvas& c, int n) const {
         c.circle(rnd() * w, 8 + rnd() * (h - 16), 4, Paint::solid(hueColor(i + n, 0.5f, 1.0f)));
 }
 
-Canvas Painter::paint(const ImageSpec& spec) const {
-    Canvas c(spec.width, spec.height);
-    const float w = float(spec.width), h = float(spec.height), s = std::min(w, h);
-    const std::string& k = spec.kind;
-    std::string theme = spec.param("theme");
-    Rgba fam = familyColor(spec.sheet, theme);
-    if (spec.params.count("color")) fam = Rgba::hex(parseHex(spec.param("color"), 0xf08a3c));
+Canvas Painter::paint(const ImageSpec& desc) const {
+    Canvas c(desc.width, desc.height);
+    const float w = float(desc.width), h = float(desc.height), s = std::min(w, h);
+    const std::string& k = desc.kind;
+    std::string theme = desc.param("theme");
+    Rgba fam = familyColor(desc.sheet, theme);
+    if (desc.params.count("color")) fam = Rgba::hex(parseHex(desc.param("color"), 0xf08a3c));
     float lw = std::max(2.0f, s * 0.04f);
-    int a0 = spec.args.empty() ? 0 : spec.args[0];
-    int a1 = spec.args.size() > 1 ? spec.args[1] : 0;
+    int a0 = desc.args.empty() ? 0 : desc.args[0];
+    int a1 = desc.args.size() > 1 ? desc.args[1] : 0;
 
     if (k == "food")
         food(c, a0);
@@ -823,15 +823,15 @@ Canvas Painter::paint(const ImageSpec& spec) const {
     else if (k == "guest")
         guest(c, a0, a1);
     else if (k == "item" || k == "ware") {
-        int id = a0 + spec.intParam("base", 0);
-        item(c, id, spec.intParam("button") != 0);
+        int id = a0 + desc.intParam("base", 0);
+        item(c, id, desc.intParam("button") != 0);
     } else if (k == "tile")
         tile(c, a0);
     else if (k == "icon")
-        icon(c, spec.param("icon"), w / 2, h / 2, s);
+        icon(c, desc.param("icon"), w / 2, h / 2, s);
     else if (k == "text") {
-        std::string words = textFor(spec);
-        std::string style = spec.param("style", "button");
+        std::string words = textFor(desc);
+        std::string style = desc.param("style", "button");
         Rgba fill = kWhite, outline = fam.darker(0.55f);
         int size = int(h * 0.62f);
         if (style == "title")
@@ -850,7 +850,7 @@ Canvas Painter::paint(const ImageSpec& spec) const {
             outline = Rgba{0, 0, 0, 0};
             size = int(h * 0.5f);
         }
-        if (int band = spec.intParam("band"); band > 0 && band < spec.height)
+        if (int band = desc.intParam("band"); band > 0 && band < desc.height)
             // Words at the bottom of an image as tall as the round button it is centred on.
             label(c, words, 2, h - float(band), w - 4, float(band) - 2, int(float(band) * 0.62f), fill,
                   outline);
@@ -868,30 +868,30 @@ Canvas Painter::paint(const ImageSpec& spec) const {
             c.circle(w / 2, h / 2, s * 0.46f, outlined(fam, lw));
             c.ellipse(w / 2, h * 0.3f, s * 0.3f, s * 0.12f, Paint::solid(Rgba{1, 1, 1, 0.35f}));
             // A button with a text image centred on it shows its words low: the icon moves up.
-            if (spec.intParam("labelled"))
-                icon(c, spec.param("icon"), w / 2, h * 0.4f, s * 0.5f);
+            if (desc.intParam("labelled"))
+                icon(c, desc.param("icon"), w / 2, h * 0.4f, s * 0.5f);
             else
-                icon(c, spec.param("icon"), w / 2, h / 2, s * 0.62f);
+                icon(c, desc.param("icon"), w / 2, h / 2, s * 0.62f);
         } else {
             Rgba col = k == "pill" ? Rgba::hex(0x6d4c41).withAlpha(0.85f)
-                                   : (spec.params.count("color") ? fam : Rgba::hex(0xffb238));
+                                   : (desc.params.count("color") ? fam : Rgba::hex(0xffb238));
             c.roundRect(2, 5, w - 4, h - 6, h * 0.45f, Paint::solid(Rgba{0, 0, 0, 0.22f}));
             c.roundRect(2, 2, w - 4, h - 7, h * 0.45f, Paint::gradient(col, 0.2f).line(col.darker(0.5f), lw));
             c.roundRect(h * 0.35f, 7, w - h * 0.7f, h * 0.2f, h * 0.1f, Paint::solid(Rgba{1, 1, 1, 0.35f}));
-            if (spec.params.count("icon")) icon(c, spec.param("icon"), w / 2, h / 2, s * 0.7f);
+            if (desc.params.count("icon")) icon(c, desc.param("icon"), w / 2, h / 2, s * 0.7f);
         }
     } else if (k == "tab") {
-        bool on = spec.intParam("on") != 0;
+        bool on = desc.intParam("on") != 0;
         Rgba col = on ? fam : Rgba::hex(0xcfc3b0);
         c.roundRect(2, 2, w - 4, h - 2, h * 0.35f, Paint::gradient(col, 0.15f).line(col.darker(0.45f), lw));
     } else if (k == "cell") {
-        Rgba col = spec.intParam("lock") ? Rgba::hex(0xd9d2c5) : Rgba::hex(0xfffaf0);
+        Rgba col = desc.intParam("lock") ? Rgba::hex(0xd9d2c5) : Rgba::hex(0xfffaf0);
         c.roundRect(3, 5, w - 6, h - 6, std::min(24.0f, s * 0.18f), Paint::solid(Rgba{0, 0, 0, 0.12f}));
         c.roundRect(2, 2, w - 4, h - 6, std::min(24.0f, s * 0.18f),
                     Paint::gradient(col, 0.04f)
-                        .line(spec.intParam("select") ? Rgba::hex(0xffb300) : fam.darker(0.2f),
-                              spec.intParam("select") ? 5.0f : 3.0f));
-        if (spec.intParam("lock")) icon(c, "lock", w / 2, h / 2, s * 0.4f);
+                        .line(desc.intParam("select") ? Rgba::hex(0xffb300) : fam.darker(0.2f),
+                              desc.intParam("select") ? 5.0f : 3.0f));
+        if (desc.intParam("lock")) icon(c, "lock", w / 2, h / 2, s * 0.4f);
     } else if (k == "backdrop") {
         if (theme == "kitchen") {
             // Warm kitchen wall with tiles and a window.
@@ -937,7 +937,7 @@ Canvas Painter::paint(const ImageSpec& spec) const {
             0, h);
         for (float x = 0; x < w; x += 80) c.line(x, 0, x + 20, h, 2, Paint::solid(Rgba::hex(0x7a4a28)));
     } else if (k == "counter") {
-        bool top = spec.intParam("top") != 0;
+        bool top = desc.intParam("top") != 0;
         c.roundRect(0, 0, w, h, top ? 8.0f : 12.0f,
                     Paint{Rgba::hex(0xe8b27a), Rgba::hex(0xb87a45)}.line(Rgba::hex(0x7a4a28), 4));
         if (!top) {
@@ -948,7 +948,7 @@ Canvas Painter::paint(const ImageSpec& spec) const {
         }
     } else if (k == "shelf") {
         // Wooden kitchen shelving: a warm frame with a darker back, or a plank with a lit top edge.
-        if (spec.intParam("trim")) {
+        if (desc.intParam("trim")) {
             c.roundRect(2, 2, w - 4, h - 4, std::min(10.0f, h * 0.3f),
                         Paint::gradient(Rgba::hex(0xb07a4a), 0.15f).line(Rgba::hex(0x6d4426), 3));
             c.roundRect(6, 4, w - 12, std::max(3.0f, h * 0.18f), 3, Paint::solid(Rgba::hex(0xe0b07c)));
@@ -958,7 +958,7 @@ Canvas Painter::paint(const ImageSpec& spec) const {
             c.roundRect(12, 12, w - 24, h - 24, 8, Paint{Rgba::hex(0x9c6535), Rgba::hex(0x8a5630)});
         }
     } else if (k == "levelbtn") {
-        bool locked = spec.intParam("locked") != 0;
+        bool locked = desc.intParam("locked") != 0;
         Rgba col =
             locked ? Rgba::hex(0xb0b0b0) : (theme == "halloween" ? Rgba::hex(0xff8f00) : Rgba::hex(0xffb238));
         c.ellipse(w / 2, h * 0.86f, w * 0.36f, h * 0.1f, Paint::solid(Rgba{0, 0, 0, 0.2f}));
@@ -1014,7 +1014,7 @@ Canvas Painter::paint(const ImageSpec& spec) const {
         puffs(0, Paint::solid(Rgba{1, 1, 1, 0.98f}));
         c.ellipse(w * 0.5f, h * 0.8f, w * 0.38f, h * 0.08f, Paint::solid(Rgba::hex(0xd3e2f2, 0.9f)));
     } else if (k == "ribbon") {
-        Rgba col = spec.params.count("color") ? fam : Rgba::hex(0xe8505b);
+        Rgba col = desc.params.count("color") ? fam : Rgba::hex(0xe8505b);
         c.polygon(
             {0, h * 0.25f, w * 0.12f, h * 0.25f, w * 0.12f, h * 0.95f, 0, h * 0.95f, w * 0.05f, h * 0.6f},
             Paint::solid(col.darker(0.3f)));
@@ -1024,10 +1024,10 @@ Canvas Painter::paint(const ImageSpec& spec) const {
         c.roundRect(w * 0.06f, 2, w * 0.88f, h * 0.8f, h * 0.2f, outlined(col, lw));
     } else if (k == "tag") {
         c.roundRect(2, 2, w - 4, h - 4, h * 0.45f, outlined(Rgba::hex(0xff3d3d), 2));
-        label(c, spec.param("label", "NEW"), 4, 2, w - 8, h - 4, int(h * 0.6f), kWhite, Rgba::hex(0x8b1a1a));
+        label(c, desc.param("label", "NEW"), 4, 2, w - 8, h - 4, int(h * 0.6f), kWhite, Rgba::hex(0x8b1a1a));
     } else if (k == "smoke") {
         // Frame a0 of `frames`: the puff swells, rises and thins out as the animation plays.
-        int frames = std::max(1, spec.intParam("frames", 1));
+        int frames = std::max(1, desc.intParam("frames", 1));
         float t = frames > 1 ? float(std::clamp(a0, 1, frames) - 1) / float(frames - 1) : 0.0f;
         float grow = 0.7f + 0.45f * t, rise = 0.12f * t;
         Paint puff = Paint::solid(Rgba{0.92f, 0.92f, 0.95f, 0.85f - 0.55f * t})
@@ -1046,7 +1046,7 @@ Canvas Painter::paint(const ImageSpec& spec) const {
     } else if (k == "slot") {
         c.circle(w / 2, h / 2, s * 0.46f, Paint::solid(Rgba{1, 1, 1, 0.55f}).line(Rgba::hex(0xb0bec5), 3));
     } else if (k == "speech") {
-        bool urgent = spec.intParam("urgent") != 0, guide = spec.intParam("guide") != 0;
+        bool urgent = desc.intParam("urgent") != 0, guide = desc.intParam("guide") != 0;
         Rgba col = urgent  ? Rgba::hex(0xffcdd2)
                    : guide ? Rgba::hex(0x37474f).withAlpha(0.88f)
                            : Rgba::hex(0xffffff);
@@ -1054,16 +1054,16 @@ Canvas Painter::paint(const ImageSpec& spec) const {
         c.roundRect(2, 2, w - 4, h * 0.82f, s * 0.2f, p);
         if (!guide) c.polygon({w * 0.42f, h * 0.8f, w * 0.58f, h * 0.8f, w / 2, h - 2}, Paint::solid(col));
     } else if (k == "bar") {
-        if (spec.intParam("fill"))
+        if (desc.intParam("fill"))
             c.roundRect(3, 3, w - 6, h - 6, (h - 6) / 2, Paint::gradient(Rgba::hex(0x66d96a), 0.2f));
         else
             c.roundRect(0, 0, w, h, h / 2,
                         Paint::solid(Rgba::hex(0x5d4037).withAlpha(0.75f)).line(Rgba::hex(0x3e2723), 2));
-        if (spec.intParam("marks"))
+        if (desc.intParam("marks"))
             for (float f : {0.33f, 0.66f, 0.99f})
                 c.line(w * f - 2, 4, w * f - 2, h - 4, 2, Paint::solid(kWhite));
     } else if (k == "medal" || k == "badge") {
-        bool grey = spec.intParam("grey") != 0;
+        bool grey = desc.intParam("grey") != 0;
         Rgba col = grey ? Rgba::hex(0xbdbdbd) : hueColor(a0 * 3 + 1, 0.55f, 0.95f);
         if (k == "medal") {
             c.polygon({w * 0.3f, 0, w * 0.45f, 0, w * 0.55f, h * 0.45f, w * 0.4f, h * 0.45f},
@@ -1077,7 +1077,7 @@ Canvas Painter::paint(const ImageSpec& spec) const {
             label(c, std::to_string(a0), w * 0.55f, h * 0.5f, w * 0.45f, h * 0.5f, int(s * 0.35f), kWhite,
                   kInk);
     } else if (k == "capsule") {
-        if (spec.intParam("ball"))
+        if (desc.intParam("ball"))
             icon(c, "capsule", w / 2, h / 2, s);
         else {
             c.roundRect(4, 4, w - 8, h - 8, s * 0.2f,
@@ -1135,11 +1135,11 @@ Canvas Painter::paint(const ImageSpec& spec) const {
         c.circle(w / 2, h / 2, s * 0.45f, Paint::solid(Rgba{1, 1, 1, 0.7f}).line(fam.darker(0.2f), 2));
         std::string ic;
         int count = 1;
-        if (spec.intParam("coins"))
+        if (desc.intParam("coins"))
             ic = "coin", count = 1 + a0 % 4;
-        else if (spec.intParam("power"))
+        else if (desc.intParam("power"))
             ic = "power", count = 1 + a0 % 4;
-        else if (spec.intParam("signin"))
+        else if (desc.intParam("signin"))
             ic = a0 <= 2 ? "coin" : a0 <= 5 ? "cash" : a0 == 6 ? "power" : a0 <= 8 ? "power_plus" : "trophy";
         else
             ic = a0 <= 2 ? "power" : a0 <= 4 ? "coin" : a0 <= 7 ? "cash" : a0 == 8 ? "power_plus" : "star";
@@ -1204,7 +1204,7 @@ Canvas Painter::paint(const ImageSpec& spec) const {
     } else {
         c.roundRect(2, 2, w - 4, h - 4, s * 0.2f, outlined(fam, lw));
     }
-    if (spec.intParam("grey")) c.greyscale();
+    if (desc.intParam("grey")) c.greyscale();
     return c;
 }
 

@@ -11,12 +11,12 @@ namespace assetgen {
 class Painter {
 public:
     Painter(const LanguageFile& texts, TextRenderer& text) : texts_(texts), text_(text) {}
-    Canvas paint(const ImageSpec& spec) const;
+    Canvas paint(const ImageSpec& desc) const;
 
     // The words of a text image in its language (empty when the language file lacks them).
-    std::string textFor(const ImageSpec& spec) const;
+    std::string textFor(const ImageSpec& desc) const;
     // Language-file key that holds a text image's words: "tx_" + the name without the language number.
-    static std::string textKey(const ImageSpec& spec);
+    static std::string textKey(const ImageSpec& desc);
 
     // The family colour of a sheet (one palette per screen family).
     static Rgba familyColor(int sheet, const std::string& theme);
