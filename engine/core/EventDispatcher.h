@@ -71,6 +71,18 @@ private:
     std::vector<int> claimed_;
 };
 
+// A swallowing listener that hands the four phases to the handler's methods of the same names
+// (widgets that own their touches: menus, scroll views).
+template <class Handler> RefPtr<EventListenerTouchOneByOne> makeSwallowingTouchListener(Handler* h) {
+    auto l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [h](Touch* t, Event* e) { return h->onTouchBegan(t, e); };
+    l->onTouchMoved = [h](Touch* t, Event* e) { h->onTouchMoved(t, e); };
+    l->onTouchEnded = [h](Touch* t, Event* e) { h->onTouchEnded(t, e); };
+    l->onTouchCancelled = [h](Touch* t, Event* e) { h->onTouchCancelled(t, e); };
+    return l;
+}
+
 class EventListenerKeyboard : public EventListener {
 public:
     static RefPtr<EventListenerKeyboard> create() { return RefPtr(new EventListenerKeyboard()); }
