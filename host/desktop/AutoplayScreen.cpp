@@ -10,10 +10,6 @@ constexpr const char* kMapPopups[] = {
     "UpgradeFoodLayer", "UpgradeKitchenLayer", "GashapoLayer", "AchievementLayer", "EncyclopediaLayer",
     "Studyed",          "CheckedEncyclopedia"};
 
-bool hasMapPopup(const AutoplayView& view) {
-    return topmostMapPopup(view) >= 0;
-}
-
 } // namespace
 
 int topmostMapPopup(const AutoplayView& view) {
@@ -31,10 +27,16 @@ AutoplayScreen recognizeScreen(const AutoplayView& view) {
     if (view.hasClass("GameScene")) {
         if (view.hasClass("ClosingLayer")) return AutoplayScreen::End;
         if (view.hasClass("OverTimeLayer")) return AutoplayScreen::Overtime;
+        for (int i :
+             view.findAll([](const AutoplayView::Item& it) { return it.record.className == "PhoneLayer"; }))
+            if (view[i].record.visible) return AutoplayScreen::Phone;
         return AutoplayScreen::Shift;
     }
     if (view.hasClass("LevelScene")) {
-        if (hasMapPopup(view)) return AutoplayScreen::MapPopup;
+        int popup = topmostMapPopup(view);
+        if (popup >= 0)
+            return view[popup].record.className == "HallowmasLayer" ? AutoplayScreen::Events
+                                                                    : AutoplayScreen::MapPopup;
         if (view.hasClass("CheckedLayer")) return AutoplayScreen::Preview;
         return AutoplayScreen::Map;
     }
@@ -59,8 +61,12 @@ const char* screenName(AutoplayScreen s) {
         return "map popup";
     case AutoplayScreen::Preview:
         return "preview";
+    case AutoplayScreen::Events:
+        return "event list";
     case AutoplayScreen::Shift:
         return "shift";
+    case AutoplayScreen::Phone:
+        return "phone";
     case AutoplayScreen::Overtime:
         return "overtime";
     case AutoplayScreen::End:

@@ -12,8 +12,10 @@ enum class AutoplayScreen {
     Loading,  // LoadingScene: wait
     Map,      // LevelScene with nothing over it
     MapPopup, // LevelScene under a notice, reward, hint or other popup
+    Events,   // HallowmasLayer, the event list, on top over the map
     Preview,  // CheckedLayer over the map
     Shift,    // GameScene in play
+    Phone,    // PhoneLayer over the shift
     Overtime, // OverTimeLayer over the shift
     End,      // ClosingLayer over the shift
 };

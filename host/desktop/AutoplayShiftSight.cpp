@@ -1,5 +1,6 @@
 #include "AutoplayShiftSight.h"
 #include "AutoplayView.h"
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -73,6 +74,17 @@ void readGuest(const AutoplayView& v, int guest, AutoplayShiftSight& out) {
     out.guests.push_back(g);
 }
 
+bool isTelephone(const AutoplayView& v, int item) {
+    if (v[item].record.tag == 201 && v.ancestorOfClass(item, "GameScene") >= 0) return true;
+    return !numbersInImage(v[item].record.image, "gs_dh_310").empty();
+}
+
+int telephoneLevel(const AutoplayView& v, int item) {
+    auto own = numbersInImage(v[item].record.image, "gs_dh_310");
+    if (!own.empty()) return own[0];
+    return imageNumber(v, item, "gs_dh_310");
+}
+
 void readStation(const AutoplayView& v, int station, AutoplayShiftSight& out) {
     auto buttons = v.findAll([](const Item& it) { return AutoplayView::isMenuItem(it.record); }, station);
     if (buttons.empty()) return;
@@ -87,6 +99,10 @@ void readStation(const AutoplayView& v, int station, AutoplayShiftSight& out) {
         s.id = imageNumber(v, button, "food_");
         if (!s.id) s.id = imageNumber(v, button, "finish2_");
     }
+    s.restocking =
+        !v.findAll([](const Item& it) { return it.record.image == "short_progress_bar_buttom.png"; }, station)
+             .empty();
+    if (s.restocking) s.enabled = false;
     s.stock = 0;
     for (int l : v.findAll([](const Item& it) { return it.record.font == "bmFont/gs_num1.fnt"; }, station))
         s.stock = parseInt(v[l].record.text, 0);
@@ -107,7 +123,7 @@ AutoplayShiftSight AutoplayShiftSight::read(const AutoplayView& v) {
         const NodeRecord& r = v[i].record;
         if (r.className == "Guest" && r.visible) {
             readGuest(v, i, out);
-        } else if (r.className == "FoodIngredients") {
+        } else if (r.className == "FoodIngredients" && v.ancestorOfClass(i, "PhoneLayer") < 0) {
             readStation(v, i, out);
         } else if (r.className == "BubbleFood") {
             if (int id = imageNumber(v, i, "food_")) out.tray.push_back(id);
@@ -115,21 +131,29 @@ AutoplayShiftSight AutoplayShiftSight::read(const AutoplayView& v) {
             int dish = imageNumber(v, i, "finish_");
             if (dish) out.passDish = dish;
         } else if (r.className == "Harvest") {
-            // the hidden drop marker stays until the coins are collected; the button outlives it
+            // the pile's own drop marker stays until the coins are collected, and collecting turns the
+            // button off; the button's picture is a "hei.png" too, so only a direct child is the marker
             auto buttons = v.findAll([](const Item& it) { return AutoplayView::isMenuItem(it.record); }, i);
             auto marker = v.findAll(
-                [](const Item& it) {
-                    return it.record.image == "hei.png" && !AutoplayView::isMenuItem(it.record);
+                [&](const Item& it) {
+                    return it.parent == i && it.record.image == "hei.png" &&
+                           !AutoplayView::isMenuItem(it.record);
                 },
                 i);
-            if (!buttons.empty() && !marker.empty() && v[buttons.front()].record.visible)
-                out.piles.push_back(centre(v[buttons.front()].record));
+            if (!buttons.empty() && !marker.empty()) {
+                const NodeRecord& b = v[buttons.front()].record;
+                if (b.visible && b.enabled.value_or(true)) out.piles.push_back(centre(b));
+            }
         } else if (r.image == "csClock_b.png" && v[i].drawn()) {
             out.cooking = true;
         } else if (r.image == "deleBtn.png" && r.visible && v.ancestorOfClass(i, "GameScene") >= 0) {
             // the bin is a menu item itself or the image of one
             out.binShown = true;
             out.bin = centre(r);
+        } else if (AutoplayView::isMenuItem(r) && r.visible && isTelephone(v, i)) {
+            out.phone.shown = r.enabled.value_or(true) && v.menusEnabled(i);
+            out.phone.tap = centre(r);
+            out.phone.lines = std::clamp(telephoneLevel(v, i), 1, 4);
         } else if (AutoplayView::isMenuItem(r) && r.visible) {
             auto kw = numbersInImage(r.image, "gs_kw_");
             if (!kw.empty()) {
@@ -142,5 +166,125 @@ AutoplayShiftSight AutoplayShiftSight::read(const AutoplayView& v) {
             if (m >= 0 && s >= 0) out.secondsLeft = m * 60 + s;
         }
     }
+    out.coins = readShiftCoins(v);
     return out;
+}
+
+int AutoplayShiftSight::busyLines() const {
+    int n = 0;
+    for (const auto* list : {&ingredients, &drinks, &snacks})
+        for (const Station& s : *list) n += s.restocking ? 1 : 0;
+    return n;
+}
+
+int readShiftCoins(const AutoplayView& v) {
+    int icon = v.topmostImage("gs_jb_logo.png");
+    if (icon < 0) return -1;
+    const tk::Rect& ib = v[icon].record.box;
+    // the counter stands right-aligned just left of the icon, on its line
+    int best = -1;
+    float bestRight = -std::numeric_limits<float>::max();
+    for (int i :
+         v.findAll([](const Item& it) { return it.record.font == "bmFont/gs_num4.fnt" && it.drawn(); })) {
+        const NodeRecord& r = v[i].record;
+        if (parseInt(r.text, -1) < 0) continue;
+        if (r.box.getMaxX() > ib.getMinX() + 8 || std::fabs(r.box.getMidY() - ib.getMidY()) > 30) continue;
+        if (r.box.getMaxX() > bestRight) {
+            bestRight = r.box.getMaxX();
+            best = i;
+        }
+    }
+    return best < 0 ? -1 : parseInt(v[best].record.text, -1);
+}
+
+AutoplayPhoneSight AutoplayPhoneSight::read(const AutoplayView& v) {
+    AutoplayPhoneSight out;
+    int layer = -1;
+    for (int i = 0; i < v.size(); ++i)
+        if (v[i].record.className == "PhoneLayer" && v[i].record.visible) layer = i; // the topmost
+    if (layer < 0) return out;
+    out.shown = true;
+    out.coins = readShiftCoins(v);
+    std::vector<int> ticks, prices, empties;
+    for (int i : v.findAll([](const Item&) { return true; }, layer)) {
+        const NodeRecord& r = v[i].record;
+        if (r.image == "public_dg.png")
+            ticks.push_back(i);
+        else if (r.image == "gezi2.png" && r.visible)
+            empties.push_back(i);
+        else if (r.font == "bmFont/phone_num3.fnt")
+            prices.push_back(i);
+        if (AutoplayView::isMenuItem(r) && r.visible && r.enabled.value_or(true) && v.menusEnabled(i)) {
+            // the buttons: tags 0 close, 1 normal, 2 express (the pictures say the same)
+            auto showing = [&](const char* image) { return v.menuItemShowing(image, i) == i; };
+            if (r.tag == 0 || showing("public_ui_close.png"))
+                out.close = centre(r);
+            else if (r.tag == 1 || showing("dh_pt_an.png"))
+                out.normal = centre(r);
+            else if (r.tag == 2 || showing("dh_js_an.png"))
+                out.express = centre(r);
+        }
+        auto slash = r.text.find('/');
+        if (slash != std::string::npos) {
+            int used = parseInt(r.text.substr(0, slash), -1), max = parseInt(r.text.substr(slash + 1), -1);
+            if (used >= 0 && max > 0) {
+                out.linesUsed = used;
+                out.linesMax = max;
+            }
+        }
+    }
+    // the stations' display copies: a copy of the station node, or its picture alone
+    auto addCell = [&](int id, int item) {
+        if (id < 101 || out.cell(id)) return;
+        Cell c;
+        c.id = id;
+        c.tap = centre(v[item].record);
+        out.cells.push_back(c);
+    };
+    for (int i : v.findAll([](const Item& it) { return it.record.className == "FoodIngredients"; }, layer)) {
+        AutoplayShiftSight one;
+        readStation(v, i, one);
+        for (const auto* list : {&one.ingredients, &one.drinks, &one.snacks})
+            for (const auto& s : *list) {
+                auto items = v.findAll([](const Item& it) { return AutoplayView::isMenuItem(it.record); }, i);
+                if (!items.empty()) addCell(s.id, items.front());
+            }
+    }
+    for (int i : v.findAll([](const Item& it) { return !it.record.image.empty(); }, layer)) {
+        const std::string& img = v[i].record.image;
+        auto food = numbersInImage(img, "food_");
+        auto other = numbersInImage(img, "finish2_");
+        if (!food.empty() && food[0] <= 160)
+            addCell(food[0], i);
+        else if (!other.empty() && other[0] >= 2001 && other[0] < 3000)
+            addCell(other[0], i);
+    }
+    auto nearest = [&](const std::vector<int>& items, tk::Vec2 p, float within) {
+        int best = -1;
+        float bestDistance = within;
+        for (int i : items) {
+            tk::Vec2 q = centre(v[i].record);
+            float d = distance(p, q);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        return best;
+    };
+    for (Cell& c : out.cells) {
+        // a cell is about 100 wide: its tick, price and empty mark are within it
+        int tick = nearest(ticks, c.tap, 80);
+        c.marked = tick >= 0 && v[tick].drawn();
+        c.empty = nearest(empties, c.tap, 50) >= 0;
+        int price = nearest(prices, c.tap + tk::Vec2(14, -62), 50);
+        if (price >= 0) c.price = parseInt(v[price].record.text, -1);
+    }
+    return out;
+}
+
+const AutoplayPhoneSight::Cell* AutoplayPhoneSight::cell(int id) const {
+    for (const Cell& c : cells)
+        if (c.id == id) return &c;
+    return nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/Types.h"
+#include <optional>
 #include <vector>
 
 class AutoplayView;
@@ -20,7 +21,13 @@ struct AutoplayShiftSight {
         tk::Vec2 tap;
         int stock = 0;
         bool enabled = true;
-        bool selected = false; // drinks and snacks
+        bool selected = false;   // drinks and snacks
+        bool restocking = false; // a phone delivery is on its way (its bar runs)
+    };
+    struct Phone {
+        bool shown = false; // the telephone button is up and takes taps
+        tk::Vec2 tap;
+        int lines = 0; // the telephone's level, which is also its number of lines
     };
     struct Kitchenware {
         int id = 0;
@@ -38,7 +45,35 @@ struct AutoplayShiftSight {
     std::vector<tk::Vec2> piles; // coin piles to collect
     bool tutorial = false;       // a tutorial step is showing
     int secondsLeft = -1;        // the clock, -1 when unreadable
+    int coins = -1;              // the shift's earnings on the top bar, -1 when unreadable
+    Phone phone;
+
+    // Deliveries on their way, each holding one line of the telephone.
+    int busyLines() const;
 
     static AutoplayShiftSight read(const AutoplayView& view);
     bool idle() const { return guests.empty() && piles.empty() && passDish == 0 && tray.empty() && !cooking; }
 };
+
+// The phone order screen as a player reads it: a cell per station with its restock price and whether
+// it is ticked, the line counter "used/max" and the three buttons.
+struct AutoplayPhoneSight {
+    struct Cell {
+        int id = 0; // the station's ingredient, drink or snack id
+        tk::Vec2 tap;
+        bool marked = false; // its tick is showing
+        bool empty = false;  // the station has run out
+        int price = -1;      // restock price, -1 when unreadable
+    };
+    bool shown = false; // a PhoneLayer is up
+    std::vector<Cell> cells;
+    int linesUsed = -1, linesMax = -1; // from the "%d/%d" counter, -1 when unreadable
+    std::optional<tk::Vec2> close, normal, express;
+    int coins = -1; // the shift's earnings, read off the top bar under the screen
+
+    static AutoplayPhoneSight read(const AutoplayView& view);
+    const Cell* cell(int id) const;
+};
+
+// The shift's earnings shown beside the coin icon of the top bar, or -1.
+int readShiftCoins(const AutoplayView& view);

@@ -6,8 +6,11 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/HostChannel.h"
 #include "engine/scene/Scene.h"
+#include "map/MapRules.h"
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <rapidjson/document.h>
 
@@ -42,6 +45,10 @@ bool onScreen(tk::Vec2 p) {
     return p.y > 40 && p.y < kScreenTop - 120;
 }
 
+int lastLevel(bool event) {
+    return event ? 30 : MapRules::kLastLevel;
+}
+
 int number(const std::string& s) {
     int v = -1;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -71,6 +78,14 @@ Autoplayer::Autoplayer(Driver& driver, const AutoplayOptions& options, std::ostr
       recipes_(AutoplayRecipeBook::fromContent()), planner_(recipes_, skill_, 20261220u), rng_(1385u) {}
 
 Autoplayer::Outcome Autoplayer::run() {
+    if (!options_.tracePath.empty()) {
+        trace_ = std::make_unique<std::ofstream>(options_.tracePath, std::ios::trunc);
+        if (!*trace_) {
+            trace_.reset();
+            stopUnasked("--autoplay-trace: cannot write '" + options_.tracePath + "'");
+            return outcome_;
+        }
+    }
     while (!driver_.ended()) {
         tk::Scene* scene = tk::Director::getInstance()->getRunningScene();
         AutoplayView view = scene ? AutoplayView::capture(*scene) : AutoplayView();
@@ -81,6 +96,8 @@ Autoplayer::Outcome Autoplayer::run() {
             reported_ = false;
             startTaps_ = 0;
             guideTapAt_ = 0;
+            swipes_ = 0;
+            if (screen == AutoplayScreen::Phone) planner_.phoneOpened();
         }
         if (onScreenFor() > patienceFor(screen)) {
             stopUnasked(std::string("stuck on the ") + screenName(screen) + " screen");
@@ -111,8 +128,12 @@ Autoplayer::Act Autoplayer::step(const AutoplayView& view, AutoplayScreen screen
         return onMapPopup(view);
     case AutoplayScreen::Preview:
         return onPreview(view);
+    case AutoplayScreen::Events:
+        return onEvents(view);
     case AutoplayScreen::Shift:
         return onShift(view);
+    case AutoplayScreen::Phone:
+        return onPhone(view);
     case AutoplayScreen::Overtime:
         return onOvertime(view);
     case AutoplayScreen::End:
@@ -122,7 +143,8 @@ Autoplayer::Act Autoplayer::step(const AutoplayView& view, AutoplayScreen screen
     }
 }
 
-void Autoplayer::tap(tk::Vec2 p) {
+void Autoplayer::tap(tk::Vec2 p, const std::string& what) {
+    traceMove(what, p);
     driver_.touch(tk::TouchPhase::Began, p);
     frame();
     driver_.touch(tk::TouchPhase::Ended, p);
@@ -131,7 +153,10 @@ void Autoplayer::tap(tk::Vec2 p) {
     waitFrames(skill_.reactionFrames + jitter);
 }
 
-void Autoplayer::swipe(tk::Vec2 from, tk::Vec2 to) {
+void Autoplayer::swipe(tk::Vec2 from, tk::Vec2 to, const std::string& what) {
+    traceMove(what + " to " + std::to_string(int(std::lround(to.x))) + "," +
+                  std::to_string(int(std::lround(to.y))),
+              from);
     driver_.touch(tk::TouchPhase::Began, from);
     constexpr int steps = 18;
     for (int i = 1; i <= steps && !driver_.ended(); ++i) {
@@ -140,6 +165,15 @@ void Autoplayer::swipe(tk::Vec2 from, tk::Vec2 to) {
     }
     driver_.touch(tk::TouchPhase::Ended, to);
     waitFrames(60); // let the scrolling settle
+}
+
+void Autoplayer::traceMove(const std::string& what, tk::Vec2 p) {
+    if (!trace_) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "%.2f\t", double(driver_.time()) / 1e6);
+    *trace_ << line << what;
+    std::snprintf(line, sizeof line, "\t%.0f,%.0f\n", double(p.x), double(p.y));
+    *trace_ << line << std::flush;
 }
 
 void Autoplayer::waitFrames(int n) {
@@ -171,10 +205,14 @@ void Autoplayer::restForPower(int power) {
     screenSince_ = driver_.time();
 }
 
+int Autoplayer::levelMax() const {
+    return options_.event ? stateInt("hdLevelMax", 1) : stateInt("levelMax", 0);
+}
+
 bool Autoplayer::stopAsked() {
     if (options_.stages && outcome_.shifts >= *options_.stages) return true;
     if (options_.stage && outcome_.shifts >= options_.repeat.value_or(1)) return true;
-    if (options_.untilLevel && stateInt("levelMax", 0) >= *options_.untilLevel) return true;
+    if (options_.untilLevel && levelMax() >= *options_.untilLevel) return true;
     return false;
 }
 
@@ -191,7 +229,7 @@ void Autoplayer::stopUnasked(std::string reason) {
 Autoplayer::Act Autoplayer::onTitle(const AutoplayView& view) {
     if (onScreenFor() < seconds(1)) return Act::Wait;
     int item = view.menuItemShowing("welcome_bg.png");
-    tap(item >= 0 ? centre(view[item].record) : tk::Vec2(320, 692));
+    tap(item >= 0 ? centre(view[item].record) : tk::Vec2(320, 692), "title");
     waitFrames(30);
     return Act::Tapped;
 }
@@ -223,6 +261,23 @@ Autoplayer::Act Autoplayer::onMap(const AutoplayView& view) {
         restForPower(stateInt("power", 0));
         return Act::Tapped;
     }
+    if (options_.event) {
+        // the event list opens from its button on the map (shown once the third stage is played)
+        int button = view.menuItemShowing("level_wsj.png");
+        if (button >= 0) {
+            if (driver_.time() - lastPopupTap_ < seconds(1)) return Act::Wait;
+            lastPopupTap_ = driver_.time();
+            tap(centre(view[button].record), "event list");
+            return Act::Tapped;
+        }
+        if (onScreenFor() > seconds(5)) {
+            stopUnasked("the map shows no event button (it comes after the third stage)");
+            return Act::Stop;
+        }
+        return Act::Wait;
+    }
+    if (!options_.stage && levelMax() > lastLevel(false)) return Act::Stop; // every level is open
+    if (std::optional<Act> a = onLock(view)) return *a;
     std::optional<int> level = wantedLevel(view);
     if (!level) return Act::Wait;
     for (int b :
@@ -241,12 +296,12 @@ Autoplayer::Act Autoplayer::onMap(const AutoplayView& view) {
         }
         tk::Vec2 p = centre(r);
         if (onScreen(p)) {
-            tap(p);
+            tap(p, "level " + std::to_string(*level));
             return Act::Tapped;
         }
         // scroll the map so the button comes to the middle, at most half a screen a swipe
         float dy = std::clamp(p.y - kScreenTop / 2, -600.0f, 600.0f);
-        swipe({320, 700 + dy / 2}, {320, 700 - dy / 2});
+        swipe({320, 700 + dy / 2}, {320, 700 - dy / 2}, "scroll map");
         return Act::Tapped;
     }
     if (options_.stage && onScreenFor() > seconds(5)) {
@@ -254,6 +309,93 @@ Autoplayer::Act Autoplayer::onMap(const AutoplayView& view) {
         return Act::Stop;
     }
     return Act::Wait;
+}
+
+std::optional<Autoplayer::Act> Autoplayer::onLock(const AutoplayView& view) {
+    if (options_.stage) return std::nullopt;
+    int layer = view.findClass("LockLayer");
+    int button = layer >= 0 ? view.menuItemShowing("lock.png", layer) : -1;
+    if (button < 0) return std::nullopt;
+    const NodeRecord& r = view[button].record;
+    int lock = r.tag, reached = levelMax();
+    // the lock waits for the player only once every level below it is open
+    if (lock != reached) return std::nullopt;
+    const MapRules::LockNeed* need = MapRules::lockNeed(lock);
+    if (!need) return std::nullopt;
+    if (stateInt("starTotal", 0) < need->stars) {
+        stopUnasked("not enough stars for the lock at level " + std::to_string(lock));
+        return Act::Stop;
+    }
+    tk::Vec2 p = centre(r);
+    if (!onScreen(p)) {
+        float dy = std::clamp(p.y - kScreenTop / 2, -600.0f, 600.0f);
+        swipe({320, 700 + dy / 2}, {320, 700 - dy / 2}, "scroll map");
+        return Act::Tapped;
+    }
+    if (driver_.time() - lastPopupTap_ < seconds(2)) return Act::Wait;
+    lastPopupTap_ = driver_.time();
+    tap(p, "lock " + std::to_string(lock));
+    return Act::Tapped;
+}
+
+std::optional<int> Autoplayer::wantedEventLevel(const AutoplayView& view) const {
+    if (options_.stage) return options_.stage->first;
+    int layer = topmostMapPopup(view);
+    int best = -1;
+    for (int i : view.findAll(
+             [](const AutoplayView::Item& it) { return AutoplayView::isMenuItem(it.record); }, layer)) {
+        const NodeRecord& r = view[i].record;
+        if (r.tag >= 1 && r.tag <= lastLevel(true) && r.enabled.value_or(false) && r.tag > best) best = r.tag;
+    }
+    if (best < 0) return std::nullopt;
+    return best;
+}
+
+Autoplayer::Act Autoplayer::onEvents(const AutoplayView& view) {
+    if (onScreenFor() < seconds(1)) return Act::Wait;
+    int layer = topmostMapPopup(view);
+    bool rested = stateInt("power", 3) >= 3 || stateInt("infinitePower", 0);
+    if (!options_.event || !rested) {
+        // not what this player plays, or no power for a start: back to the map
+        int close = closeButton(view, layer);
+        if (close < 0 || driver_.time() - lastPopupTap_ < seconds(1)) return Act::Wait;
+        lastPopupTap_ = driver_.time();
+        tap(centre(view[close].record), "event list close");
+        return Act::Tapped;
+    }
+    std::optional<int> level = wantedEventLevel(view);
+    if (!level) {
+        if (onScreenFor() < seconds(5)) return Act::Wait;
+        stopUnasked("no event level is open");
+        return Act::Stop;
+    }
+    for (int i : view.findAll(
+             [](const AutoplayView::Item& it) { return AutoplayView::isMenuItem(it.record); }, layer)) {
+        const NodeRecord& r = view[i].record;
+        if (r.tag != *level) continue;
+        if (!r.enabled.value_or(false)) {
+            stopUnasked("event level " + std::to_string(*level) + " is not open");
+            return Act::Stop;
+        }
+        tk::Vec2 p = centre(r);
+        if (p.x > 10 && p.x < 630) {
+            tap(p, "event level " + std::to_string(*level));
+            return Act::Tapped;
+        }
+        // the other page: a swipe across the list's upper part, away from the level buttons
+        if (swipes_++ >= 4) {
+            stopUnasked("the event list does not page to level " + std::to_string(*level));
+            return Act::Stop;
+        }
+        if (p.x >= 630)
+            swipe({520, 950}, {120, 950}, "event page forward");
+        else
+            swipe({120, 950}, {520, 950}, "event page back");
+        return Act::Tapped;
+    }
+    if (onScreenFor() < seconds(5)) return Act::Wait;
+    stopUnasked("event level " + std::to_string(*level) + " is not in the event list");
+    return Act::Stop;
 }
 
 Autoplayer::Act Autoplayer::onMapPopup(const AutoplayView& view) {
@@ -271,13 +413,13 @@ Autoplayer::Act Autoplayer::onMapPopup(const AutoplayView& view) {
     }
     if (press >= 0 && driver_.time() - lastPopupTap_ >= seconds(1)) {
         lastPopupTap_ = driver_.time();
-        tap(centre(view[press].record));
+        tap(centre(view[press].record), std::string("popup ") + view[popup].record.className);
         return Act::Tapped;
     }
     // panels without a button close on a tap anywhere
     if (press < 0 && driver_.time() - lastPopupTap_ >= seconds(3)) {
         lastPopupTap_ = driver_.time();
-        tap({320, 300});
+        tap({320, 300}, "popup away");
         return Act::Tapped;
     }
     return Act::Wait;
@@ -298,14 +440,14 @@ Autoplayer::Act Autoplayer::onPreview(const AutoplayView& view) {
                             " is not open");
                 return Act::Stop;
             }
-            tap(centre(r));
+            tap(centre(r), "stage tab " + std::to_string(want));
             return Act::Tapped;
         }
     }
     if (stateInt("power", 3) < 3 && !stateInt("infinitePower", 0)) {
         int close = closeButton(view, layer);
         if (close >= 0) {
-            tap(centre(view[close].record));
+            tap(centre(view[close].record), "preview close (no power)");
             return Act::Tapped;
         }
     }
@@ -319,8 +461,8 @@ Autoplayer::Act Autoplayer::onPreview(const AutoplayView& view) {
     lastStartTap_ = driver_.time();
     AutoplayGuide guide = AutoplayGuide::read(view, visibleScreen());
     if (guide.shown && !guide.open(centre(view[start].record)))
-        return followGuide(view, guide, centre(view[start].record));
-    tap(centre(view[start].record));
+        return followGuide(view, guide, centre(view[start].record), "start");
+    tap(centre(view[start].record), "start");
     return Act::Tapped;
 }
 
@@ -328,14 +470,28 @@ Autoplayer::Act Autoplayer::onShift(const AutoplayView& view) {
     AutoplayShiftSight sight = AutoplayShiftSight::read(view);
     AutoplayShiftPlanner::Move m = planner_.next(sight);
     AutoplayGuide guide = AutoplayGuide::read(view, visibleScreen());
-    if (guide.shown) return followGuide(view, guide, m.tap ? std::optional<tk::Vec2>(m.point) : std::nullopt);
+    if (guide.shown)
+        return followGuide(view, guide, m.tap ? std::optional<tk::Vec2>(m.point) : std::nullopt, m.what);
     if (!m.tap) return Act::Wait;
-    tap(m.point);
+    tap(m.point, m.what);
+    return Act::Tapped;
+}
+
+Autoplayer::Act Autoplayer::onPhone(const AutoplayView& view) {
+    // the screen slides in; its cells take touches once it stands
+    if (onScreenFor() < seconds(0.5)) return Act::Wait;
+    AutoplayPhoneSight phone = AutoplayPhoneSight::read(view);
+    AutoplayShiftPlanner::Move m = planner_.nextInPhone(phone);
+    AutoplayGuide guide = AutoplayGuide::read(view, visibleScreen());
+    if (guide.shown)
+        return followGuide(view, guide, m.tap ? std::optional<tk::Vec2>(m.point) : std::nullopt, m.what);
+    if (!m.tap) return Act::Wait;
+    tap(m.point, m.what);
     return Act::Tapped;
 }
 
 Autoplayer::Act Autoplayer::followGuide(const AutoplayView& view, const AutoplayGuide& guide,
-                                        std::optional<tk::Vec2> wanted) {
+                                        std::optional<tk::Vec2> wanted, const std::string& what) {
     // what a player could press: the buttons, the guests' order boxes and figures
     std::vector<tk::Rect> candidates;
     for (int i = 0; i < view.size(); ++i) {
@@ -345,17 +501,21 @@ Autoplayer::Act Autoplayer::followGuide(const AutoplayView& view, const Autoplay
         int guest = view.ancestorOfClass(i, "Guest");
         // a guest's own pictures: the figure and the order box
         bool guestPart = guest >= 0 && view[i].parent == guest;
-        if (button || guestPart) candidates.push_back(it.record.box);
+        // the phone screen's cells take touches without being buttons
+        bool cell = (it.record.image == "gez_bg.png" || it.record.image == "gezi1.png") &&
+                    view.ancestorOfClass(i, "PhoneLayer") >= 0;
+        if (button || guestPart || cell) candidates.push_back(it.record.box);
     }
     std::optional<tk::Vec2> p = guide.choose(candidates, wanted);
     if (p) {
-        tap(*p);
+        bool own = wanted && p->x == wanted->x && p->y == wanted->y;
+        tap(*p, own ? what + " (lesson)" : "lesson hole");
         return Act::Tapped;
     }
     // a step that covers everything waits for the game, or closes on a tap once read
     if (onScreenFor() - guideTapAt_ < seconds(3)) return Act::Wait;
     guideTapAt_ = onScreenFor();
-    tap({guide.screen.getMidX(), guide.screen.getMidY()});
+    tap({guide.screen.getMidX(), guide.screen.getMidY()}, "lesson read");
     return Act::Tapped;
 }
 
@@ -369,7 +529,7 @@ Autoplayer::Act Autoplayer::onOvertime(const AutoplayView& view) {
     // the measured player never buys overtime, so the report shows what the stage itself gives
     int close = closeButton(view, view.findClass("OverTimeLayer"));
     if (close < 0) return Act::Wait;
-    tap(centre(view[close].record));
+    tap(centre(view[close].record), "overtime declined");
     return Act::Tapped;
 }
 
@@ -390,12 +550,12 @@ Autoplayer::Act Autoplayer::onEnd(const AutoplayView& view) {
         out_ << "autoplay " << r.json() << '\n' << std::flush;
         ++outcome_.shifts;
         if (stopAsked()) return Act::Stop;
-        if (stateInt("levelMax", 0) > 195 && !options_.stage) return Act::Stop;
+        if (levelMax() > lastLevel(options_.event) && !options_.stage) return Act::Stop;
     }
     // the next stage, or back to the map to pick the repeated one again
     int button =
         view.menuItemShowing(options_.stage ? "closing_level_btn.png" : "closing_next_btn.png", layer);
     if (button < 0) return Act::Wait;
-    tap(centre(view[button].record));
+    tap(centre(view[button].record), options_.stage ? "end levels" : "end next");
     return Act::Tapped;
 }

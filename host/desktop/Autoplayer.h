@@ -7,8 +7,10 @@
 #include "CommandLine.h"
 #include "engine/base/Types.h"
 #include "engine/core/Scheduler.h"
+#include <fstream>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -40,14 +42,21 @@ private:
     Act onMapPopup(const AutoplayView& view);
     Act onPreview(const AutoplayView& view);
     Act onShift(const AutoplayView& view);
+    Act onPhone(const AutoplayView& view);
+    Act onEvents(const AutoplayView& view);
+    // The lock at levelMax: opened when the stars suffice; Stop when they do not.
+    std::optional<Act> onLock(const AutoplayView& view);
     Act onOvertime(const AutoplayView& view);
     Act onEnd(const AutoplayView& view);
     // A tutorial step is up: press what shows through its hole (wanted when it does).
-    Act followGuide(const AutoplayView& view, const AutoplayGuide& guide, std::optional<tk::Vec2> wanted);
+    Act followGuide(const AutoplayView& view, const AutoplayGuide& guide, std::optional<tk::Vec2> wanted,
+                    const std::string& what);
     tk::Rect visibleScreen() const;
 
-    void tap(tk::Vec2 p);
-    void swipe(tk::Vec2 from, tk::Vec2 to);
+    void tap(tk::Vec2 p, const std::string& what);
+    void swipe(tk::Vec2 from, tk::Vec2 to, const std::string& what);
+    // One line of the trace file, when there is one: game time, the move, the point.
+    void traceMove(const std::string& what, tk::Vec2 p);
     void waitFrames(int n);
     void frame();
     // Puts the phone away until power is back for one start.
@@ -57,6 +66,10 @@ private:
     void stopUnasked(std::string reason);
     // The level the player goes for on the map now.
     std::optional<int> wantedLevel(const AutoplayView& view) const;
+    // The event level the player goes for in the event list, and where its button is.
+    std::optional<int> wantedEventLevel(const AutoplayView& view) const;
+    // The highest open level of the series being played.
+    int levelMax() const;
     tk::Micros onScreenFor() const;
 
     Driver& driver_;
@@ -74,6 +87,8 @@ private:
     tk::Micros lastStartTap_ = 0;
     tk::Micros lastPopupTap_ = 0;
     tk::Micros guideTapAt_ = 0; // when a fully covering tutorial step was last tapped
+    int swipes_ = 0;            // page swipes on the event list on display
     Outcome outcome_;
     std::function<void()> afterFrame_;
+    std::unique_ptr<std::ofstream> trace_;
 };

@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int kNormalLevels = 195, kEventLevels = 30;
+
 bool parseInt(const std::string& s, long lo, long hi, long& out) {
     long v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -43,7 +45,8 @@ std::string usageText() {
            "             [--strict-assets] [--video auto|manual|never]\n"
            "             [--autoplay [--autoplay-stages N] [--autoplay-until L]\n"
            "                         [--autoplay-stage L-S --autoplay-repeat N] [--autoplay-skill "
-           "good|average]]\n";
+           "good|average]\n"
+           "                         [--autoplay-mode normal|event] [--autoplay-trace FILE]]\n";
 }
 
 std::string defaultSaveDir() {
@@ -65,7 +68,8 @@ std::string defaultAssetsDir() {
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     CommandLineResult r;
     Options& o = r.options;
-    bool stagesGiven = false, untilGiven = false, stageGiven = false, repeatGiven = false, skillGiven = false;
+    bool stagesGiven = false, untilGiven = false, stageGiven = false, repeatGiven = false, skillGiven = false,
+         modeGiven = false, traceGiven = false;
     auto fail = [&](std::string msg) {
         r.error = std::move(msg);
         return r;
@@ -169,6 +173,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 return fail("--autoplay-skill needs good or average");
             o.autoplay.skill = value;
             skillGiven = true;
+        } else if (name == "--autoplay-mode") {
+            if (!takeValue(value)) return fail("--autoplay-mode needs normal or event");
+            if (value != "normal" && value != "event")
+                return fail("--autoplay-mode: '" + value + "' is not normal or event");
+            o.autoplay.event = value == "event";
+            modeGiven = true;
+        } else if (name == "--autoplay-trace") {
+            if (!takeValue(value) || value.empty()) return fail("--autoplay-trace needs a file");
+            o.autoplay.tracePath = value;
+            traceGiven = true;
         } else if (name.rfind("-", 0) == 0) {
             return fail("unknown option '" + args[i] + "'");
         } else {
@@ -176,10 +190,17 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         }
     }
 
-    if (!o.autoplay.enabled && (stagesGiven || untilGiven || stageGiven || repeatGiven || skillGiven))
+    if (!o.autoplay.enabled &&
+        (stagesGiven || untilGiven || stageGiven || repeatGiven || skillGiven || modeGiven || traceGiven))
         return fail("the --autoplay-... options need --autoplay");
     if (repeatGiven && !stageGiven) return fail("--autoplay-repeat needs --autoplay-stage");
     if (stageGiven && (stagesGiven || untilGiven))
         return fail("--autoplay-stage cannot be combined with --autoplay-stages or --autoplay-until");
+    if (o.autoplay.event && o.autoplay.stage && o.autoplay.stage->first > kEventLevels)
+        return fail("--autoplay-stage: there are " + std::to_string(kEventLevels) + " event levels, not " +
+                    std::to_string(o.autoplay.stage->first));
+    if (!o.autoplay.event && o.autoplay.stage && o.autoplay.stage->first > kNormalLevels)
+        return fail("--autoplay-stage: there are " + std::to_string(kNormalLevels) + " levels, not " +
+                    std::to_string(o.autoplay.stage->first));
     return r;
 }

@@ -14,6 +14,8 @@ struct AutoplayOptions {
     std::optional<std::pair<int, int>> stage; // level, stage
     std::optional<int> repeat;
     std::string skill = "good";
+    bool event = false;    // --autoplay-mode event: the event levels instead of the normal ones
+    std::string tracePath; // --autoplay-trace: one line per move, empty for none
 };
 
 // Everything the command line can set, with the documented defaults.

@@ -1,6 +1,7 @@
 #include "host/desktop/AutoplayShiftPlanner.h"
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(AutoplayerPlanner, PlaysInAPlayersOrder) {
          },
          "bin dish 1001"},
         {"out of stock: nothing to cook", [](Sight& s) { s.ingredients[1].stock = 0; }, ""},
-        {"the last portion stays in its station", [](Sight& s) { s.ingredients[1].stock = 1; }, ""},
+        {"the last portion may be used", [](Sight& s) { s.ingredients[1].stock = 1; }, "ingredient 101"},
         {"two portions left: one may go", [](Sight& s) { s.ingredients[1].stock = 2; }, "ingredient 101"},
         {"restocking station: nothing to cook", [](Sight& s) { s.ingredients[1].enabled = false; }, ""},
         {"missing kitchenware: nothing to cook", [](Sight& s) { s.kitchenware.erase(s.kitchenware.begin()); },
@@ -195,6 +196,236 @@ TEST(AutoplayerPlanner, MistakesGoToOtherStationsAndRepeatWithTheSeed) {
     EXPECT_GT(mistakes, 10);
     EXPECT_LT(mistakes, 90);
     EXPECT_FALSE(AutoplaySkill::named("great"));
+}
+
+// The same shift with a telephone of one line and coins to pay for an ingredient.
+Sight withPhone() {
+    Sight s = base();
+    s.phone = {true, {572, 343}, 1};
+    s.coins = 40;
+    s.secondsLeft = 60;
+    return s;
+}
+
+TEST(AutoplayerPlanner, PhonesForWhatWaitingGuestsNeed) {
+    struct Case {
+        const char* name;
+        std::function<void(Sight&)> change;
+        std::string want;
+    } cases[] = {
+        {"plenty in stock: cook", [](Sight&) {}, "ingredient 101"},
+        {"one left after this guest's dish: phone", [](Sight& s) { s.ingredients[1].stock = 2; }, "phone"},
+        {"three left: not yet", [](Sight& s) { s.ingredients[1].stock = 3; }, "ingredient 101"},
+        {"two guests need it: phone sooner",
+         [](Sight& s) {
+             s.guests.push_back(s.guests[0]);
+             s.ingredients[1].stock = 3;
+         },
+         "phone"},
+        {"low, but nobody needs it", [](Sight& s) { s.ingredients[2].stock = 0; }, "ingredient 101"},
+        {"already on its way",
+         [](Sight& s) {
+             s.ingredients[1] = {102, {102, 600}, 0, false, false, true};
+         },
+         ""},
+        {"the only line is busy",
+         [](Sight& s) {
+             s.ingredients[1].stock = 1;
+             s.ingredients[3].restocking = true;
+         },
+         "ingredient 101"},
+        {"a second line is free",
+         [](Sight& s) {
+             s.ingredients[1].stock = 1;
+             s.ingredients[3].restocking = true;
+             s.phone.lines = 2;
+         },
+         "phone"},
+        {"coins cannot pay",
+         [](Sight& s) {
+             s.ingredients[1].stock = 1;
+             s.coins = 29;
+         },
+         "ingredient 101"},
+        {"no telephone on the screen",
+         [](Sight& s) {
+             s.ingredients[1].stock = 1;
+             s.phone.shown = false;
+         },
+         "ingredient 101"},
+        {"late in the shift, enough for who is there",
+         [](Sight& s) {
+             s.ingredients[1].stock = 1;
+             s.secondsLeft = 3;
+         },
+         "ingredient 101"},
+        {"late in the shift and short",
+         [](Sight& s) {
+             s.ingredients[1].stock = 0;
+             s.secondsLeft = 0;
+         },
+         "phone"},
+        {"phones while the dish cooks",
+         [](Sight& s) {
+             s.ingredients[1].stock = 1;
+             s.cooking = true;
+         },
+         "phone"},
+        {"coins before the phone",
+         [](Sight& s) {
+             s.ingredients[1].stock = 1;
+             s.piles = {{500, 760}};
+         },
+         "pile"},
+        {"an ordered drink ran out",
+         [](Sight& s) {
+             s.guests[0].second = 2001;
+             s.guests[0].secondDone = false;
+             s.drinks[0].stock = 0;
+         },
+         "phone"},
+    };
+    AutoplayRecipeBook recipes = book();
+    for (const Case& c : cases) {
+        Sight s = withPhone();
+        c.change(s);
+        AutoplayShiftPlanner p(recipes, *AutoplaySkill::named("good"), 1);
+        AutoplayShiftPlanner::Move m = p.next(s);
+        EXPECT_EQ(m.tap ? m.what : "", c.want) << c.name;
+    }
+}
+
+TEST(AutoplayerPlanner, WantsTheEmptiestFirstAndExpressOnlyWhenAGuestIsLeaving) {
+    AutoplayRecipeBook recipes = book();
+    AutoplayShiftPlanner p(recipes, *AutoplaySkill::named("good"), 1);
+    Sight s = withPhone();
+    s.ingredients[0].stock = 2; // 101: one left after the dish
+    s.ingredients[1].stock = 0; // 102: none
+    auto wants = p.phoneWants(s);
+    ASSERT_EQ(wants.size(), 2u);
+    EXPECT_EQ(wants[0].id, 102);
+    EXPECT_FALSE(wants[0].express) << "five hearts: the normal delivery comes in time";
+    EXPECT_EQ(wants[1].id, 101);
+    s.guests[0].hearts = 2;
+    wants = p.phoneWants(s);
+    EXPECT_TRUE(wants[0].express);
+    EXPECT_FALSE(wants[1].express) << "not empty yet";
+    s.tray = {101}; // the portion in the tray is taken: 2 left for no further need
+    wants = p.phoneWants(s);
+    ASSERT_EQ(wants.size(), 1u);
+    EXPECT_EQ(wants[0].id, 102);
+}
+
+// The phone screen for the stations of base(): 101..104 at 30 coins, one line, nothing ticked.
+AutoplayPhoneSight phoneScreen() {
+    AutoplayPhoneSight ps;
+    ps.shown = true;
+    for (int id : {101, 102, 103, 104}) ps.cells.push_back({id, {float(id), 800}, false, false, 30});
+    ps.linesUsed = 0;
+    ps.linesMax = 1;
+    ps.close = tk::Vec2(594, 1017);
+    ps.normal = tk::Vec2(468, 332);
+    ps.express = tk::Vec2(172, 332);
+    ps.coins = 100;
+    return ps;
+}
+
+TEST(AutoplayerPlanner, InThePhoneScreenTicksWhatItPhonedForAndOrders) {
+    AutoplayRecipeBook recipes = book();
+    AutoplayShiftPlanner p(recipes, *AutoplaySkill::named("good"), 1);
+    Sight s = withPhone();
+    s.ingredients[1].stock = 1;
+    s.ingredients[0].stock = 1;
+    s.phone.lines = 2;
+    ASSERT_EQ(p.next(s).what, "phone");
+    p.phoneOpened();
+    AutoplayPhoneSight ps = phoneScreen();
+    ps.linesMax = 2;
+    AutoplayShiftPlanner::Move m = p.nextInPhone(ps);
+    EXPECT_EQ(m.what, "phone tick 101");
+    EXPECT_FLOAT_EQ(m.point.x, 101);
+    // the tick does not show yet, but the line is taken: the other one is ticked, then ordered
+    ps.linesUsed = 1;
+    EXPECT_EQ(p.nextInPhone(ps).what, "phone tick 102");
+    ps.linesUsed = 2;
+    ps.cells[0].marked = ps.cells[1].marked = true;
+    m = p.nextInPhone(ps);
+    EXPECT_EQ(m.what, "phone order");
+    EXPECT_FLOAT_EQ(m.point.x, 468);
+}
+
+TEST(AutoplayerPlanner, PhoneScreenEdges) {
+    AutoplayRecipeBook recipes = book();
+    auto opened = [&](AutoplayShiftPlanner& p, std::function<void(Sight&)> change) {
+        Sight s = withPhone();
+        s.ingredients[1].stock = 0;
+        change(s);
+        EXPECT_EQ(p.next(s).what, "phone");
+        p.phoneOpened();
+    };
+    {
+        // an empty station and a guest at two hearts: express, and normal when express is refused
+        AutoplayShiftPlanner p(recipes, *AutoplaySkill::named("good"), 1);
+        opened(p, [](Sight& s) { s.guests[0].hearts = 2; });
+        AutoplayPhoneSight ps = phoneScreen();
+        EXPECT_EQ(p.nextInPhone(ps).what, "phone tick 102");
+        ps.cells[1].marked = true;
+        ps.linesUsed = 1;
+        EXPECT_EQ(p.nextInPhone(ps).what, "phone express");
+        EXPECT_EQ(p.nextInPhone(ps).what, "phone order");
+        EXPECT_EQ(p.nextInPhone(ps).what, "phone close (the order was refused)");
+    }
+    {
+        // express wanted but the coins only pay the normal delivery
+        AutoplayShiftPlanner p(recipes, *AutoplaySkill::named("good"), 1);
+        opened(p, [](Sight& s) { s.guests[0].hearts = 2; });
+        AutoplayPhoneSight ps = phoneScreen();
+        ps.coins = 45;
+        p.nextInPhone(ps);
+        ps.cells[1].marked = true;
+        EXPECT_EQ(p.nextInPhone(ps).what, "phone order");
+    }
+    {
+        // no free line, a price the coins cannot pay, or a station missing: nothing to order, close
+        for (auto change : std::vector<std::function<void(AutoplayPhoneSight&)>>{
+                 [](AutoplayPhoneSight& ps) { ps.linesUsed = 1; },
+                 [](AutoplayPhoneSight& ps) { ps.cells[1].price = 150; },
+                 [](AutoplayPhoneSight& ps) { ps.cells.erase(ps.cells.begin() + 1); }}) {
+            AutoplayShiftPlanner p(recipes, *AutoplaySkill::named("good"), 1);
+            opened(p, [](Sight&) {});
+            AutoplayPhoneSight ps = phoneScreen();
+            change(ps);
+            AutoplayShiftPlanner::Move m = p.nextInPhone(ps);
+            EXPECT_EQ(m.what, "phone close (nothing to order)");
+            EXPECT_FLOAT_EQ(m.point.x, 594);
+            // and the telephone rests a while before it is tried again
+            Sight s = withPhone();
+            s.ingredients[1].stock = 1;
+            EXPECT_EQ(p.next(s).what, "ingredient 101");
+        }
+    }
+    {
+        // a tick a lesson gave is ordered too
+        AutoplayShiftPlanner p(recipes, *AutoplaySkill::named("good"), 1);
+        p.phoneOpened();
+        AutoplayPhoneSight ps = phoneScreen();
+        ps.cells[2].marked = true;
+        ps.linesUsed = 1;
+        EXPECT_EQ(p.nextInPhone(ps).what, "phone order");
+    }
+}
+
+TEST(AutoplayerPlanner, ATelephoneThatDoesNotAnswerRests) {
+    AutoplayRecipeBook recipes = book();
+    AutoplayShiftPlanner p(recipes, *AutoplaySkill::named("good"), 1);
+    Sight s = withPhone();
+    s.ingredients[1].stock = 1;
+    EXPECT_EQ(p.next(s).what, "phone");
+    // still the shift: every line was busy after all; it cooks meanwhile and tries again some 3 s later
+    int looks = 0;
+    while (p.next(s).what != "phone" && looks < 100) ++looks;
+    EXPECT_GE(looks, 20);
+    EXPECT_LT(looks, 100);
 }
 
 } // namespace

@@ -77,6 +77,10 @@ TEST(AutoplayerScreen, RecognisedByTheClassesOnTheScene) {
         {{"Scene", "GameScene"}, AutoplayScreen::Shift},
         {{"Scene", "GameScene", "OverTimeLayer"}, AutoplayScreen::Overtime},
         {{"Scene", "GameScene", "ClosingLayer"}, AutoplayScreen::End},
+        {{"Scene", "GameScene", "PhoneLayer"}, AutoplayScreen::Phone},
+        {{"Scene", "GameScene", "PhoneLayer", "ClosingLayer"}, AutoplayScreen::End},
+        {{"Scene", "LevelScene", "HallowmasLayer"}, AutoplayScreen::Events},
+        {{"Scene", "LevelScene", "HallowmasLayer", "HintLayer"}, AutoplayScreen::MapPopup},
     };
     for (const Case& c : cases) {
         AutoplayView v;
@@ -123,13 +127,18 @@ protected:
         int dish = v.add(rec("FinishFood"), game);
         v.add(rec("Sprite", "finish_10000_1.png", {113, 354, 60, 60}), dish);
         int pile = v.add(rec("Harvest"), game);
-        v.add(rec("MenuItemImage", "hei.png", {470, 760, 80, 80}, 3), pile);
+        int button = v.add(rec("MenuItemImage", "hei.png", {470, 760, 80, 80}, 3), pile);
+        v.add(rec("Sprite", "hei.png", {470, 760, 80, 80}), button); // the button's own picture
         NodeRecord marker = rec("Sprite", "hei.png");
         marker.visible = false;
         v.add(marker, pile);
-        // a collected pile keeps its button until the seat opens, but its marker is gone
+        // a collected pile keeps its (disabled) button with its picture until the seat opens, but its
+        // marker is gone
         int collected = v.add(rec("Harvest"), game);
-        v.add(rec("MenuItemImage", "hei.png", {170, 760, 80, 80}, 1), collected);
+        NodeRecord off = rec("MenuItemImage", "hei.png", {170, 760, 80, 80}, 1);
+        off.enabled = false;
+        int offButton = v.add(off, collected);
+        v.add(rec("Sprite", "hei.png", {170, 760, 80, 80}), offButton);
         v.add(rec("MenuItemImage", "gs_kw_5001.png", {311, 358, 60, 60}, 5001), game);
         v.add(rec("MenuItemImage", "deleBtn.png", {110, 221, 60, 60}, 203), game);
         NodeRecord clock = rec("Label");
@@ -166,6 +175,119 @@ TEST_F(ShiftTree, ReadsWhatAPlayerSees) {
     EXPECT_TRUE(s.binShown);
     EXPECT_FALSE(s.cooking);
     EXPECT_EQ(s.secondsLeft, 65);
+}
+
+TEST_F(ShiftTree, ReadsTheTelephoneDeliveriesAndCoins) {
+    AutoplayShiftSight before = AutoplayShiftSight::read(v);
+    EXPECT_FALSE(before.phone.shown);
+    EXPECT_EQ(before.coins, -1) << "no coin counter";
+    EXPECT_EQ(before.busyLines(), 0);
+    v.add(rec("MenuItemImage", "gs_dh_3102.png", {542, 313, 60, 60}, 201), game);
+    int restocking = v.add(rec("FoodIngredients"), game);
+    v.add(rec("MenuItemImage", "food_102.png", {140, 618, 60, 60}, 102), restocking);
+    v.add(rec("Sprite", "short_progress_bar_buttom.png", {140, 640, 60, 10}), restocking);
+    // the top bar: the star count and the clock use the same font as the coins, which stand left of
+    // their icon
+    auto label = [&](const char* text, tk::Rect box) {
+        NodeRecord l = rec("Label", "", box);
+        l.text = text;
+        l.font = "bmFont/gs_num4.fnt";
+        v.add(l, game);
+    };
+    label("2", {30, 1300, 20, 26});
+    label("135", {170, 1267, 52, 26});
+    v.add(rec("Sprite", "gs_jb_logo.png", {226, 1269, 30, 30}), game);
+    AutoplayShiftSight s = AutoplayShiftSight::read(v);
+    EXPECT_TRUE(s.phone.shown);
+    EXPECT_EQ(s.phone.lines, 2);
+    EXPECT_FLOAT_EQ(s.phone.tap.x, 572);
+    ASSERT_EQ(s.ingredients.size(), 2u);
+    EXPECT_TRUE(s.ingredients[1].restocking);
+    EXPECT_FALSE(s.ingredients[1].enabled);
+    EXPECT_FALSE(s.ingredients[0].restocking);
+    EXPECT_EQ(s.busyLines(), 1);
+    EXPECT_EQ(s.coins, 135);
+    EXPECT_TRUE(s.kitchenware.size() == 1u) << "the telephone is not kitchenware";
+}
+
+// The phone screen over a shift: ingredient 101 (ticked), 102 (empty), a drink, the line counter and
+// the three buttons, as the screen lays them out.
+TEST(AutoplayerPhoneSight, ReadsCellsTicksPricesAndButtons) {
+    AutoplayView v;
+    int game = v.add(rec("GameScene"));
+    v.add(rec("Sprite", "gs_jb_logo.png", {226, 1269, 30, 30}), game);
+    NodeRecord coins = rec("Label", "", {170, 1267, 52, 26});
+    coins.text = "95";
+    coins.font = "bmFont/gs_num4.fnt";
+    v.add(coins, game);
+    // a station of the line itself is not a cell
+    int lineStation = v.add(rec("FoodIngredients"), game);
+    v.add(rec("MenuItemImage", "food_101.png", {40, 614, 60, 60}, 101), lineStation);
+    int phone = v.add(rec("PhoneLayer"), game);
+    int content = v.add(rec("Layer"), phone);
+    struct Cell {
+        int id;
+        tk::Vec2 at;
+        bool ticked, empty;
+        int price;
+        bool asStation; // the copy is a station node, or a plain picture
+    } cells[] = {
+        {101, {66, 828}, true, false, 30, true},
+        {102, {167.6f, 828}, false, true, 30, false},
+        {2001, {574, 825}, false, false, 15, false},
+    };
+    for (const Cell& c : cells) {
+        v.add(rec("Sprite", "gez_bg.png", {c.at.x - 48, c.at.y - 70, 96, 140}), content);
+        std::string image = c.id < 2000 ? "food_" + std::to_string(c.id) + ".png" : "finish2_2001.png";
+        tk::Rect box{c.at.x - 30, c.at.y - 30, 60, 60};
+        if (c.asStation) {
+            int st = v.add(rec("FoodIngredients"), content);
+            v.add(rec("MenuItemImage", image, box, c.id), st);
+        } else {
+            v.add(rec("Sprite", image, box), content);
+        }
+        NodeRecord tick = rec("Sprite", "public_dg.png", {c.at.x - 20, c.at.y - 20, 40, 40});
+        tick.opacity = c.ticked ? 255 : 0;
+        v.add(tick, content);
+        if (c.empty) v.add(rec("Sprite", "gezi2.png", {c.at.x - 48, c.at.y - 70, 96, 140}), content);
+        NodeRecord price = rec("Label", "", {c.at.x + 4, c.at.y - 72, 20, 20});
+        price.text = std::to_string(c.price);
+        price.font = "bmFont/phone_num3.fnt";
+        v.add(price, content);
+    }
+    // an unused cell has only its background
+    v.add(rec("Sprite", "gez_bg.png", {370, 600, 96, 140}), content);
+    NodeRecord lines = rec("Label", "", {300, 800, 40, 30});
+    lines.text = "1/2";
+    lines.font = "bmFont/dh_num.fnt";
+    v.add(lines, content);
+    int menu = v.add(rec("Menu"), content);
+    v.add(rec("MenuItemImage", "public_ui_close.png", {570, 993, 48, 48}, 0), menu);
+    int normal = v.add(rec("MenuItemImage", "dh_pt_an.png", {398, 292, 140, 80}, 1), menu);
+    v.add(rec("Sprite", "dh_dd_0.png"), normal);
+    v.add(rec("MenuItemImage", "dh_js_an.png", {102, 292, 140, 80}, 2), menu);
+
+    AutoplayPhoneSight s = AutoplayPhoneSight::read(v);
+    ASSERT_TRUE(s.shown);
+    ASSERT_EQ(s.cells.size(), 3u);
+    for (const Cell& c : cells) {
+        const AutoplayPhoneSight::Cell* got = s.cell(c.id);
+        ASSERT_TRUE(got) << c.id;
+        EXPECT_FLOAT_EQ(got->tap.x, c.at.x) << c.id;
+        EXPECT_EQ(got->marked, c.ticked) << c.id;
+        EXPECT_EQ(got->empty, c.empty) << c.id;
+        EXPECT_EQ(got->price, c.price) << c.id;
+    }
+    EXPECT_EQ(s.linesUsed, 1);
+    EXPECT_EQ(s.linesMax, 2);
+    ASSERT_TRUE(s.close && s.normal && s.express);
+    EXPECT_FLOAT_EQ(s.normal->x, 468);
+    EXPECT_FLOAT_EQ(s.express->x, 172);
+    EXPECT_EQ(s.coins, 95);
+    EXPECT_FALSE(AutoplayPhoneSight::read(AutoplayView()).shown);
+    // the line's own stations are read without the screen's copies
+    AutoplayShiftSight line = AutoplayShiftSight::read(v);
+    EXPECT_EQ(line.ingredients.size(), 1u);
 }
 
 TEST_F(ShiftTree, GuestWithoutABoxCannotBeServed) {

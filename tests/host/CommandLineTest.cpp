@@ -54,6 +54,14 @@ TEST(CommandLine, GoodOptionsAreStored) {
              return o.autoplay.stage == std::pair(12, 3) && o.autoplay.repeat == 5 &&
                     o.autoplay.skill == "average";
          }},
+        {{"--autoplay"}, [](const Options& o) { return !o.autoplay.event && o.autoplay.tracePath.empty(); }},
+        {{"--autoplay", "--autoplay-mode", "event", "--autoplay-stage", "30-2", "--autoplay-trace=t.txt"},
+         [](const Options& o) {
+             return o.autoplay.event && o.autoplay.stage == std::pair(30, 2) &&
+                    o.autoplay.tracePath == "t.txt";
+         }},
+        {{"--autoplay", "--autoplay-mode=normal", "--autoplay-stage", "195-3"},
+         [](const Options& o) { return !o.autoplay.event && o.autoplay.stage == std::pair(195, 3); }},
     };
     for (const Case& c : cases) {
         CommandLineResult r = parse(c.args);
@@ -93,6 +101,16 @@ TEST(CommandLine, BadOptionsGiveTheReason) {
          "--autoplay-stage cannot be combined with --autoplay-stages or --autoplay-until"},
         {{"--autoplay", "--autoplay-stages", "0"}, "--autoplay-stages needs a whole number of at least 1"},
         {{"--autoplay", "--autoplay-skill", "great"}, "--autoplay-skill needs good or average"},
+        {{"--autoplay", "--autoplay-mode"}, "--autoplay-mode needs normal or event"},
+        {{"--autoplay", "--autoplay-mode", "halloween"},
+         "--autoplay-mode: 'halloween' is not normal or event"},
+        {{"--autoplay-mode", "event"}, "the --autoplay-... options need --autoplay"},
+        {{"--autoplay-trace", "t.txt"}, "the --autoplay-... options need --autoplay"},
+        {{"--autoplay", "--autoplay-trace="}, "--autoplay-trace needs a file"},
+        {{"--autoplay", "--autoplay-trace"}, "--autoplay-trace needs a file"},
+        {{"--autoplay", "--autoplay-mode", "event", "--autoplay-stage", "31-1"},
+         "--autoplay-stage: there are 30 event levels, not 31"},
+        {{"--autoplay", "--autoplay-stage", "196-1"}, "--autoplay-stage: there are 195 levels, not 196"},
     };
     for (const auto& [args, reason] : cases) EXPECT_EQ(parse(args).error, reason) << args[0];
 }
