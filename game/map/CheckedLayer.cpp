@@ -360,11 +360,11 @@ void CheckedLayer::outAction() {
 
 void CheckedLayer::outCallback() {
     GameData* gd = GameData::getInstance();
-    // The event list reopens here once it exists (it registers its maker under tag 70010).
+    // Cleared first: the event list that reopens claims returnLayer for itself.
+    gd->returnLayer = 70000;
     if (gd->gameMode == 1 && getParent()) {
         auto list = TopInformation::makePopup(TopInformation::kEventTag, 0);
         if (list) getParent()->addChild(list, kZ, TopInformation::kEventTag);
     }
-    gd->returnLayer = 70000;
     removeFromParent();
 }

@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "framework/TopInformation.h"
 #include "map/CheckedLayer.h"
+#include "map/HallowmasLayer.h"
 #include "map/HintLayer.h"
 #include "map/MapHooks.h"
 #include "map/NewGuideLayer.h"
@@ -15,6 +16,8 @@ void registerPreviewScreens() {
         GameData::getInstance()->level = level;
         return CheckedLayer::create();
     });
+    TopInformation::registerPopup(TopInformation::kEventTag,
+                                  [](int) -> tk::RefPtr<tk::Node> { return HallowmasLayer::create(); });
     TopInformation::registerPopup(
         HintLayer::kTag, [](int type) -> tk::RefPtr<tk::Node> { return HintLayer::createHint(type); });
     TopInformation::registerPopup(FoodMenuLayer::kTag, [](int dish) -> tk::RefPtr<tk::Node> {
