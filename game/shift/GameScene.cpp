@@ -22,6 +22,7 @@
 #include "shift/CookingLine.h"
 #include "shift/Guest.h"
 #include "shift/OverTimeLayer.h"
+#include "shift/PhoneLayer.h"
 #include "shift/ShiftRules.h"
 
 #include <algorithm>
@@ -544,14 +545,11 @@ void GameScene::menuCallback(tk::Ref* sender) {
             return;
         }
         sound->playSound("mp3/sound_djdh.mp3");
-        if (phoneHandler) {
-            if (gIsGuideing) removeChildByTag(kTutorialTag);
+        if (gIsGuideing) removeChildByTag(kTutorialTag);
+        if (phoneHandler)
             phoneHandler();
-        } else if (gIsGuideing && getChildByTag(kTutorialTag)) {
-            // Without a phone screen the phone lesson cannot go on: end it here, or the shift stays held.
-            removeChildByTag(kTutorialTag);
-            gIsGuideing = false;
-        }
+        else if (auto phone = PhoneLayer::create())
+            addChild(phone, PhoneLayer::kZOrder);
         return;
     case kPauseTag:
         sound->playSound("mp3/sound_djyx.mp3");

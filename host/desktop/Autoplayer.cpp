@@ -345,7 +345,9 @@ std::optional<int> Autoplayer::wantedEventLevel(const AutoplayView& view) const 
     for (int i : view.findAll(
              [](const AutoplayView::Item& it) { return AutoplayView::isMenuItem(it.record); }, layer)) {
         const NodeRecord& r = view[i].record;
-        if (r.tag >= 1 && r.tag <= lastLevel(true) && r.enabled.value_or(false) && r.tag > best) best = r.tag;
+        // a closed level's button sits in a disabled menu
+        bool open = r.enabled.value_or(false) && view.menusEnabled(i);
+        if (r.tag >= 1 && r.tag <= lastLevel(true) && open && r.tag > best) best = r.tag;
     }
     if (best < 0) return std::nullopt;
     return best;
@@ -373,7 +375,7 @@ Autoplayer::Act Autoplayer::onEvents(const AutoplayView& view) {
              [](const AutoplayView::Item& it) { return AutoplayView::isMenuItem(it.record); }, layer)) {
         const NodeRecord& r = view[i].record;
         if (r.tag != *level) continue;
-        if (!r.enabled.value_or(false)) {
+        if (!r.enabled.value_or(false) || !view.menusEnabled(i)) {
             stopUnasked("event level " + std::to_string(*level) + " is not open");
             return Act::Stop;
         }
@@ -497,7 +499,9 @@ Autoplayer::Act Autoplayer::followGuide(const AutoplayView& view, const Autoplay
     for (int i = 0; i < view.size(); ++i) {
         const AutoplayView::Item& it = view[i];
         if (!it.drawn() || view.ancestorOfClass(i, "NewGuideLayer") >= 0) continue;
-        bool button = AutoplayView::isMenuItem(it.record) && it.record.enabled.value_or(true);
+        // a lesson never asks for the pause button, whatever shows through its hole
+        bool button = AutoplayView::isMenuItem(it.record) && it.record.enabled.value_or(true) &&
+                      view.menuItemShowing("gs_ztan.png", i) != i;
         int guest = view.ancestorOfClass(i, "Guest");
         // a guest's own pictures: the figure and the order box
         bool guestPart = guest >= 0 && view[i].parent == guest;
@@ -507,9 +511,19 @@ Autoplayer::Act Autoplayer::followGuide(const AutoplayView& view, const Autoplay
         if (button || guestPart || cell) candidates.push_back(it.record.box);
     }
     std::optional<tk::Vec2> p = guide.choose(candidates, wanted);
-    if (p) {
-        bool own = wanted && p->x == wanted->x && p->y == wanted->y;
+    bool own = p && wanted && p->x == wanted->x && p->y == wanted->y;
+    bool pressable = own || std::any_of(candidates.begin(), candidates.end(),
+                                        [&](const tk::Rect& c) { return p && c.containsPoint(*p); });
+    if (pressable) {
         tap(*p, own ? what + " (lesson)" : "lesson hole");
+        return Act::Tapped;
+    }
+    // nothing to press shows through the hole: the step waits for the game (a dish cooking, a
+    // delivery on its way), or closes on a tap once read
+    if (p) {
+        if (onScreenFor() - guideTapAt_ < seconds(3)) return Act::Wait;
+        guideTapAt_ = onScreenFor();
+        tap(*p, "lesson hole (nothing to press)");
         return Act::Tapped;
     }
     // a step that covers everything waits for the game, or closes on a tap once read

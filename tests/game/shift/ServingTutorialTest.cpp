@@ -8,6 +8,7 @@
 #include "shift/FoodIngredients.h"
 #include "shift/Guest.h"
 #include "shift/Harvest.h"
+#include "shift/PhoneLayer.h"
 #include "shift/ShiftRules.h"
 #include <algorithm>
 
@@ -204,31 +205,98 @@ TEST_F(ServingTutorialTest, SecondStageTeachesTheDrink) {
     EXPECT_TRUE(g->secondDone);
 }
 
-// The phone lesson hands over to the phone screen; while there is none, tapping the telephone must
-// end the lesson instead of leaving the shift held for ever.
-TEST_F(ServingTutorialTest, PhoneLessonWithoutAPhoneScreenLetsTheShiftGoOn) {
-    auto* s = start(2, 1);
-    ASSERT_NE(s, nullptr);
-    auto* gd = GameData::getInstance();
-    gd->guideClip = true;
-    gd->shiftMoney = 100;
-    auto* station = dynamic_cast<FoodIngredients*>(GameScene::gFoodVec.front().get());
-    ASSERT_NE(station, nullptr);
-    station->stock = 1;
-    tap(centre(station->getButton())); // the last portion goes to the tray
-    ASSERT_EQ(overlayState(), GUIDE_PHONE_BUTTON);
-    ASSERT_TRUE(GameScene::gIsGuideing);
-    const tk::Node* phone = nullptr;
-    for (const auto& c : s->baseLayer->getChildren())
-        if (auto* m = dynamic_cast<tk::Menu*>(c.get()))
-            if (auto* item = m->getChildByTag(GameScene::kTelephoneTag)) phone = item;
-    ASSERT_NE(phone, nullptr);
-    tap(centre(phone));
-    EXPECT_EQ(overlayState(), -1);
-    EXPECT_FALSE(GameScene::gIsGuideing);
-    std::string before = GameScene::gTimeLabel->getString();
-    run(2);
-    EXPECT_NE(GameScene::gTimeLabel->getString(), before) << "the clock runs again";
+// The phone lesson through the phone screen with real taps: the telephone, the empty ingredient the
+// pointer shows, the call button; the delivery ends it. In level 1 it is never saved, above it the
+// finished lesson is stored under "PPP" so that it never comes again.
+TEST_F(ServingTutorialTest, PhoneLessonOrdersTheEmptyIngredientThroughThePhoneScreen) {
+    struct Case {
+        int level, stage;
+        bool saved;
+    };
+    // Level 1 stage 3: the first two stages hold lessons of their own.
+    for (Case c : {Case{1, 3, false}, Case{2, 1, true}}) {
+        SCOPED_TRACE(c.level);
+        auto* s = start(c.level, c.stage);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(overlayState(), -1);
+        auto* gd = GameData::getInstance();
+        gd->guideClip = true;
+        gd->shiftMoney = 45;
+        gd->phoneLevel = 1;
+        auto* station = dynamic_cast<FoodIngredients*>(GameScene::gFoodVec.front().get());
+        ASSERT_NE(station, nullptr);
+        station->stock = 1;
+        tap(centre(station->getButton())); // the last portion goes to the tray
+        ASSERT_EQ(overlayState(), GUIDE_PHONE_BUTTON);
+        ASSERT_TRUE(GameScene::gIsGuideing);
+        const tk::Node* telephone = nullptr;
+        for (const auto& n : s->baseLayer->getChildren())
+            if (auto* m = dynamic_cast<tk::Menu*>(n.get()))
+                if (auto* item = m->getChildByTag(GameScene::kTelephoneTag)) telephone = item;
+        ASSERT_NE(telephone, nullptr);
+        std::string clock = GameScene::gTimeLabel->getString();
+
+        tap(centre(telephone));
+        run(0.5);
+        auto* phone = childOf<PhoneLayer>(s);
+        ASSERT_NE(phone, nullptr) << "the telephone opens the phone screen";
+        EXPECT_EQ(overlayState(), -1) << "the shift's step went";
+        auto* pick = phone->getChildByTag<NewGuideLayer>(NewGuideLayer::kTag);
+        ASSERT_NE(pick, nullptr);
+        EXPECT_EQ(NewGuideLayer::state, GUIDE_PHONE_PICK);
+        EXPECT_EQ(phone->cellListener, nullptr) << "the lesson's masks hold the cells";
+        size_t cell = 0;
+        while (cell < phone->checkMarks.size() && phone->checkMarks[cell]->getTag() != station->slot) ++cell;
+        ASSERT_LT(cell, phone->checkMarks.size());
+        tk::Vec2 target = centre(phone->cellAreas[cell]);
+        ASSERT_NE(pick->arrow, nullptr);
+        tk::Vec2 arrow = pick->arrow->getParent()->convertToWorldSpace(pick->arrow->getPosition());
+        EXPECT_NEAR(arrow.x, target.x + PhoneLayer::kGuideOffsetX, 0.5);
+        EXPECT_NEAR(arrow.y, target.y + PhoneLayer::kGuideOffsetY, 0.5);
+        shot("guide_phone_pick_" + std::to_string(c.level));
+        // The close button lies under a mask.
+        for (const auto& n : phone->content()->getChildren())
+            if (auto* m = dynamic_cast<tk::Menu*>(n.get()); m && m->getTag() == PhoneLayer::kCloseTag)
+                tap(centre(m->getChildByTag(PhoneLayer::kCloseTag)));
+        run(0.3);
+        ASSERT_EQ(childOf<PhoneLayer>(s), phone);
+
+        tap(target);
+        EXPECT_EQ(phone->checkMarks[cell]->getOpacity(), 255);
+        EXPECT_EQ(gd->phoneUsed, 1u);
+        ASSERT_NE(phone->getChildByTag(NewGuideLayer::kTag), nullptr);
+        EXPECT_EQ(NewGuideLayer::state, GUIDE_PHONE_CALL);
+        run(0.3);
+        shot("guide_phone_call_" + std::to_string(c.level));
+        tk::Node *normal = nullptr, *express = nullptr;
+        for (const auto& n : phone->content()->getChildren())
+            if (auto* m = dynamic_cast<tk::Menu*>(n.get())) {
+                if (m->getTag() == PhoneLayer::kNormalTag) normal = m->getChildByTag(PhoneLayer::kNormalTag);
+                if (m->getTag() == PhoneLayer::kExpressTag)
+                    express = m->getChildByTag(PhoneLayer::kExpressTag);
+            }
+        ASSERT_NE(normal, nullptr);
+        ASSERT_NE(express, nullptr);
+        tap(centre(express)); // under a mask
+        EXPECT_EQ(gd->shiftMoney, 45);
+        tap(centre(normal));
+        EXPECT_EQ(gd->shiftMoney, 15);
+        EXPECT_EQ(station->pendingRestock, kRestockPortions);
+        run(0.3);
+        EXPECT_EQ(childOf<PhoneLayer>(s), nullptr);
+        ASSERT_EQ(overlayState(), GUIDE_PHONE_WAIT);
+        EXPECT_TRUE(GameScene::gIsGuideing);
+        EXPECT_EQ(GameScene::gTimeLabel->getString(), clock) << "the clock stands still through the lesson";
+        run(restockTime(gd->phoneLevel));
+        EXPECT_EQ(station->stock, kRestockPortions);
+        EXPECT_EQ(overlayState(), -1) << "the delivery ends the lesson";
+        EXPECT_FALSE(GameScene::gIsGuideing);
+        EXPECT_EQ(gd->phoneUsed, 0u);
+        EXPECT_EQ(gd->guideClip, !c.saved);
+        EXPECT_EQ(ConfigXml::getProp("ABCD", "PPP"), c.saved ? 1 : 0);
+        run(2);
+        EXPECT_NE(GameScene::gTimeLabel->getString(), clock) << "the clock runs again";
+    }
 }
 
 } // namespace
