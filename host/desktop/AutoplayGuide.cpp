@@ -33,6 +33,25 @@ AutoplayGuide AutoplayGuide::read(const AutoplayView& v, tk::Rect screen) {
     return g;
 }
 
+std::vector<tk::Rect> AutoplayGuide::pressables(const AutoplayView& view) {
+    std::vector<tk::Rect> out;
+    for (int i = 0; i < view.size(); ++i) {
+        const AutoplayView::Item& it = view[i];
+        if (!it.drawn() || view.ancestorOfClass(i, "NewGuideLayer") >= 0) continue;
+        // a lesson never asks for the pause button, whatever shows through its hole
+        bool button = AutoplayView::isMenuItem(it.record) && it.record.enabled.value_or(true) &&
+                      view.menuItemShowing("gs_ztan.png", i) != i;
+        // a guest's own pictures: the figure and the order box
+        int guest = view.ancestorOfClass(i, "Guest");
+        bool guestPart = guest >= 0 && it.parent == guest;
+        // the phone screen's cells take touches without being buttons
+        bool cell = (it.record.image == "gez_bg.png" || it.record.image == "gezi1.png") &&
+                    view.ancestorOfClass(i, "PhoneLayer") >= 0;
+        if (button || guestPart || cell) out.push_back(it.record.box);
+    }
+    return out;
+}
+
 bool AutoplayGuide::open(tk::Vec2 p) const {
     if (!screen.containsPoint(p)) return false;
     for (const tk::Rect& m : masks)

@@ -15,6 +15,9 @@ struct AutoplayGuide {
 
     // Reads the topmost overlay (class NewGuideLayer) of the view; screen is the visible area.
     static AutoplayGuide read(const AutoplayView& view, tk::Rect screen);
+    // What a player could press under an overlay: the enabled buttons (never the shift's pause), the
+    // guests' figures and order boxes, and the phone screen's cells, as areas in draw order.
+    static std::vector<tk::Rect> pressables(const AutoplayView& view);
     // True when a touch at p reaches the screen below the overlay.
     bool open(tk::Vec2 p) const;
     // The centre of the uncovered part of the screen, sampled on a grid; nothing when all is covered.

@@ -494,22 +494,7 @@ Autoplayer::Act Autoplayer::onPhone(const AutoplayView& view) {
 
 Autoplayer::Act Autoplayer::followGuide(const AutoplayView& view, const AutoplayGuide& guide,
                                         std::optional<tk::Vec2> wanted, const std::string& what) {
-    // what a player could press: the buttons, the guests' order boxes and figures
-    std::vector<tk::Rect> candidates;
-    for (int i = 0; i < view.size(); ++i) {
-        const AutoplayView::Item& it = view[i];
-        if (!it.drawn() || view.ancestorOfClass(i, "NewGuideLayer") >= 0) continue;
-        // a lesson never asks for the pause button, whatever shows through its hole
-        bool button = AutoplayView::isMenuItem(it.record) && it.record.enabled.value_or(true) &&
-                      view.menuItemShowing("gs_ztan.png", i) != i;
-        int guest = view.ancestorOfClass(i, "Guest");
-        // a guest's own pictures: the figure and the order box
-        bool guestPart = guest >= 0 && view[i].parent == guest;
-        // the phone screen's cells take touches without being buttons
-        bool cell = (it.record.image == "gez_bg.png" || it.record.image == "gezi1.png") &&
-                    view.ancestorOfClass(i, "PhoneLayer") >= 0;
-        if (button || guestPart || cell) candidates.push_back(it.record.box);
-    }
+    std::vector<tk::Rect> candidates = AutoplayGuide::pressables(view);
     std::optional<tk::Vec2> p = guide.choose(candidates, wanted);
     bool own = p && wanted && p->x == wanted->x && p->y == wanted->y;
     bool pressable = own || std::any_of(candidates.begin(), candidates.end(),

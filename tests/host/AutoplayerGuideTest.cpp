@@ -104,3 +104,27 @@ TEST(AutoplayerGuide, ReadsMasksAndArrowOfTheTopmostOverlay) {
     EXPECT_EQ(*g.arrow, tk::Vec2(200, 730));
     EXPECT_FALSE(AutoplayGuide::read(AutoplayView(), kScreen).shown);
 }
+
+TEST(AutoplayerGuide, ThePhoneLessonPointsAtTheEmptyCell) {
+    // the phone screen under its lesson: a hole over the second cell, the arrow beside it; the pause
+    // button of the shift shows through a gap at the top but is never what a lesson wants
+    AutoplayView v;
+    int game = v.add(rec("GameScene", "", {}));
+    v.add(rec("MenuItemImage", "gs_ztan.png", {570, 1290, 52, 52}), game);
+    int phone = v.add(rec("PhoneLayer", "", {}), game);
+    v.add(rec("Sprite", "gez_bg.png", {18, 758, 96, 140}), phone);
+    v.add(rec("Sprite", "gez_bg.png", {120, 758, 96, 140}), phone);
+    v.add(rec("Sprite", "food_102.png", {138, 798, 60, 60}), phone); // a picture, not pressable itself
+    int lesson = v.add(rec("NewGuideLayer", "", {}), game);
+    v.add(rec("MenuItemImage", "guide_box_b.png", {0, 0, 640, 758}), lesson);
+    v.add(rec("MenuItemImage", "guide_box_b.png", {0, 898, 640, 380}), lesson);
+    v.add(rec("MenuItemImage", "guide_box_b.png", {0, 758, 120, 140}), lesson);
+    v.add(rec("MenuItemImage", "guide_box_b.png", {216, 758, 424, 140}), lesson);
+    v.add(rec("Sprite", "guide_box_sj.png", {200, 740, 40, 40}), lesson);
+    std::vector<tk::Rect> pressables = AutoplayGuide::pressables(v);
+    ASSERT_EQ(pressables.size(), 2u) << "the two cells; neither the pause button nor the lesson's own masks";
+    AutoplayGuide g = AutoplayGuide::read(v, kScreen);
+    std::optional<tk::Vec2> p = g.choose(pressables, tk::Vec2(66, 828)); // a wish under a mask
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(tk::Rect(120, 758, 96, 140).containsPoint(*p));
+}
