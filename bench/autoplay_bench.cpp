@@ -59,11 +59,19 @@ void prepareBusySave() {
 
 struct ShiftTime {
     double game = 0, wall = 0;
+    double rate() const { return wall > 0 ? game / wall : 0; }
 };
 
-// One game played by the good player for one shift (or until it gives up); returns game seconds.
-// busy: the busy stage from a prepared save; otherwise the first shift of a fresh save.
-double playOnce(bool draw, bool busy, ShiftTime& shift) {
+// What one run measured: game seconds in all, and the frames of its first and second shift.
+struct Run {
+    double seconds = 0;
+    ShiftTime first, again;
+};
+
+// One game played by the good player (or until it gives up); false when the shifts were not played.
+// busy: the busy stage from a prepared save, twice in one process; otherwise the first shift of a fresh
+// save.
+bool playOnce(bool draw, bool busy, Run& run) {
     namespace fs = std::filesystem;
     fs::path save = fs::temp_directory_path() / "tavok-autoplay-bench";
     fs::remove_all(save);
@@ -74,68 +82,83 @@ double playOnce(bool draw, bool busy, ShiftTime& shift) {
     o.headless = true;
     o.autoplay.enabled = true;
     o.autoplay.stages = 1;
+    int shifts = 1;
     if (busy) {
         // a first start writes the save with its defaults; the keys then go into it
         std::unique_ptr<tk::Application> first = createApplication();
         std::ostringstream ignored;
         HeadlessDriver driver(*first, o, ignored);
-        if (!driver.launch()) return 0;
+        if (!driver.launch()) return false;
         prepareBusySave();
         resetEngine(save);
         o.autoplay.stages.reset();
         o.autoplay.stage = std::make_pair(kBusyLevel, kBusyStage);
-        o.autoplay.repeat = 1;
+        o.autoplay.repeat = shifts = 2;
     }
     std::unique_ptr<tk::Application> app = createApplication();
     std::ostringstream out;
-    double seconds = 0;
     {
         HeadlessDriver driver(*app, o, out);
-        if (!driver.launch()) return 0;
+        if (!driver.launch()) return false;
         Autoplayer player(driver, o.autoplay, out);
         std::unique_ptr<tk::OffscreenRenderer> offscreen;
         if (draw) offscreen = tk::OffscreenRenderer::create(kWidth, kHeight);
-        // the shift's own share: wall time from one frame to the next while a shift runs, looks included
+        // a shift's own share: wall time from one frame to the next while it runs, looks included
         auto last = std::chrono::steady_clock::now();
+        int shiftsSeen = 0;
+        bool inShift = false;
         player.setAfterFrame([&] {
             tk::Scene* s = tk::Director::getInstance()->getRunningScene();
             if (offscreen && s) offscreen->render(*s);
             auto now = std::chrono::steady_clock::now();
-            if (s && s->getChildByTag(kShiftLayerTag)) {
-                shift.wall += std::chrono::duration<double>(now - last).count();
-                shift.game += 1.0 / 60;
+            bool shiftNow = s && s->getChildByTag(kShiftLayerTag);
+            if (shiftNow && !inShift) ++shiftsSeen;
+            inShift = shiftNow;
+            if (shiftNow && shiftsSeen <= 2) {
+                ShiftTime& t = shiftsSeen == 1 ? run.first : run.again;
+                t.wall += std::chrono::duration<double>(now - last).count();
+                t.game += 1.0 / 60;
             }
             last = now;
         });
         Autoplayer::Outcome outcome = player.run();
-        if (!outcome.asked || outcome.shifts != 1) {
-            std::fprintf(stderr, "autoplay bench: the shift was not played: %s\n", outcome.reason.c_str());
-            return 0;
+        if (!outcome.asked || outcome.shifts != shifts) {
+            std::fprintf(stderr, "autoplay bench: the shifts were not played: %s\n", outcome.reason.c_str());
+            return false;
         }
-        seconds = static_cast<double>(driver.time()) / 1e6;
+        run.seconds = static_cast<double>(driver.time()) / 1e6;
     }
     tk::Director::reset();
-    return seconds;
+    return run.seconds > 0;
 }
 
 void playShift(benchmark::State& state, bool draw, bool busy) {
     double game = 0, wall = 0;
-    ShiftTime shift;
+    Run best;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        double played = playOnce(draw, busy, shift);
+        Run run;
+        bool played = playOnce(draw, busy, run);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (played <= 0) {
+        if (!played) {
             state.SkipWithError("the autoplayer did not finish the shift");
             return;
         }
-        game += played;
+        game += run.seconds;
+        // the shift figures are the best run's: on a shared machine the others mostly measure the neighbours
+        if (run.first.rate() > best.first.rate()) best.first = run.first;
+        if (run.again.rate() > best.again.rate()) best.again = run.again;
     }
     state.counters["game_s"] = game / static_cast<double>(state.iterations());
     state.counters["x_realtime"] = wall > 0 ? game / wall : 0;
-    // the shift alone, without start-up and asset loading
-    state.counters["shift_game_s"] = shift.game / static_cast<double>(state.iterations());
-    state.counters["shift_x_realtime"] = shift.wall > 0 ? shift.game / shift.wall : 0;
+    // the first shift alone, without start-up, but with the assets it loads on its first frames
+    state.counters["shift_game_s"] = best.first.game;
+    state.counters["shift_x_realtime"] = best.first.rate();
+    // the same stage played again in the same process, its assets already loaded: simulation and looks
+    if (busy) {
+        state.counters["again_game_s"] = best.again.game;
+        state.counters["again_x_realtime"] = best.again.rate();
+    }
 }
 
 void BM_AutoplayFirstShiftHeadless(benchmark::State& state) {

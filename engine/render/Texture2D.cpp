@@ -47,13 +47,21 @@ Texture2D::~Texture2D() {
 }
 
 void premultiplyAlpha(std::vector<uint8_t>& rgba) {
+    // r, g and b in three 16-bit lanes of one word, all multiplied at once; c * a + 127 < 2^16, so
+    // no lane spills into the next
+    constexpr uint64_t kLow = 0x0000'00ff'00ff'00ffull, kOne = 0x0000'0001'0001'0001ull;
+    uint8_t* p = rgba.data();
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        unsigned a = rgba[i + 3];
+        uint64_t a = p[i + 3];
         if (a == 255) continue;
-        // rounded, so that 255 * a / 255 stays a
-        rgba[i] = uint8_t((rgba[i] * a + 127) / 255);
-        rgba[i + 1] = uint8_t((rgba[i + 1] * a + 127) / 255);
-        rgba[i + 2] = uint8_t((rgba[i + 2] * a + 127) / 255);
+        if (a == 0) { // most of a sprite sheet is clear or opaque
+            p[i] = p[i + 1] = p[i + 2] = 0;
+            continue;
+        }
+        uint64_t x = (uint64_t(p[i]) | uint64_t(p[i + 1]) << 16 | uint64_t(p[i + 2]) << 32) * a + 127 * kOne;
+        // x / 255 in each lane, exact for x < 65535; rounded, so that 255 * a / 255 stays a
+        x = ((x + kOne + ((x >> 8) & kLow)) >> 8) & kLow;
+        p[i] = uint8_t(x), p[i + 1] = uint8_t(x >> 16), p[i + 2] = uint8_t(x >> 32);
     }
 }
 

@@ -13,8 +13,8 @@ namespace {
 TextureCache* gInstance = nullptr;
 const std::string kAsyncKey = "TextureCache.async";
 
-std::optional<DecodedImage> fromPvr(const std::vector<uint8_t>& bytes, std::string& err) {
-    auto pvr = readPvr(bytes, err);
+std::optional<DecodedImage> fromPvr(std::vector<uint8_t>&& bytes, std::string& err) {
+    auto pvr = readPvr(std::move(bytes), err);
     if (!pvr) return std::nullopt;
     DecodedImage img{std::move(pvr->rgba), pvr->width, pvr->height};
     if (!pvr->premultiplied) premultiplyAlpha(img.rgba);
@@ -57,12 +57,12 @@ std::optional<DecodedImage> TextureCache::decodeImage(const std::vector<uint8_t>
     if (isCcz(bytes)) {
         auto raw = decodeCcz(bytes, err);
         if (!raw) return std::nullopt;
-        return fromPvr(*raw, err);
+        return fromPvr(std::move(*raw), err);
     }
     if (bytes.size() >= 4 && bytes[0] == 'P' && bytes[1] == 'V' && bytes[2] == 'R')
-        return fromPvr(bytes, err);
+        return fromPvr(std::vector<uint8_t>(bytes), err);
     if (bytes.size() >= 48 && bytes[44] == 'P' && bytes[45] == 'V' && bytes[46] == 'R' && bytes[47] == '!')
-        return fromPvr(bytes, err);
+        return fromPvr(std::vector<uint8_t>(bytes), err);
     if (bytes.empty()) {
         err = "empty file";
         return std::nullopt;

@@ -1,25 +1,26 @@
 #include "AutoplayView.h"
 #include "engine/scene/Node.h"
 
-namespace {
-
-void captureNode(tk::Node& node, bool ancestorsVisible, int parent, AutoplayView& view) {
+void AutoplayView::captureNode(tk::Node& node, bool ancestorsVisible, int parent) {
     node.sortAllChildren();
     // the node comes before all its children here; only relative order of siblings matters to queries
-    int self = view.add(describeNode(node, ancestorsVisible), parent);
+    int self = size();
+    Item& item = items_.emplace_back();
+    item.parent = parent;
+    describeNode(node, ancestorsVisible, item.record);
     bool visible = ancestorsVisible && node.isVisible();
-    auto children = node.getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        captureNode(*children[i], visible, self, view);
-    for (; i < children.size(); ++i) captureNode(*children[i], visible, self, view);
+    // a look changes nothing in the tree, so the children are walked in place
+    for (const tk::RefPtr<tk::Node>& child : node.getChildren()) captureNode(*child, visible, self);
+    items_[static_cast<size_t>(self)].end = size();
 }
 
-} // namespace
-
 AutoplayView AutoplayView::capture(tk::Node& root) {
+    // screens keep about the same number of nodes from one look to the next
+    thread_local size_t lastSize = 0;
     AutoplayView view;
-    captureNode(root, true, -1, view);
+    view.items_.reserve(lastSize);
+    view.captureNode(root, true, -1);
+    lastSize = view.items_.size();
     return view;
 }
 

@@ -54,6 +54,7 @@ public:
     bool menusEnabled(int item) const;
 
 private:
+    void captureNode(tk::Node& node, bool ancestorsVisible, int parent);
     // The items to scan for a query under within: its subtree's run in tree order, else all of them.
     std::pair<int, int> span(int within) const;
     std::vector<Item> items_;

@@ -14,7 +14,7 @@ bool parseNumber(const std::string& s, double& out) {
 void visitInDrawOrder(tk::Node& node, bool ancestorsVisible, const NodeQuery& q, tk::Node*& best,
                       tk::Rect& bestBox) {
     node.sortAllChildren();
-    auto children = node.getChildren();
+    const auto& children = node.getChildren();
     bool visible = ancestorsVisible && node.isVisible();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)

@@ -6,6 +6,8 @@
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
+#include <utility>
 
 double roundForDump(double v) {
     if (!std::isfinite(v)) return 0;
@@ -46,24 +48,48 @@ std::string stripClassName(const std::string& demangled) {
     return flat;
 }
 
-std::string nodeClassName(const tk::Node& node) {
-    const char* mangled = typeid(node).name();
+namespace {
+std::string demangledClassName(const std::type_info& type) {
+    const char* mangled = type.name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
     return stripClassName(status == 0 && demangled ? demangled.get() : mangled);
 }
+} // namespace
+
+const std::string& nodeClassName(const tk::Node& node) {
+    // Demangling is far dearer than the rest of a look at a node; a class's name never changes. Keyed by
+    // the dynamic type's own type_info, so a node seen through a base reference still gets its class's
+    // name; a type with two type_info objects (one per shared library) merely gets two equal entries.
+    thread_local std::unordered_map<const std::type_info*, std::string> names;
+    // siblings are mostly of one class: the last answer first
+    thread_local const std::type_info* lastType = nullptr;
+    thread_local const std::string* lastName = nullptr;
+    const std::type_info& type = typeid(node);
+    if (&type == lastType) return *lastName;
+    auto it = names.find(&type);
+    if (it == names.end()) it = names.emplace(&type, demangledClassName(type)).first;
+    lastType = &type;
+    lastName = &it->second;
+    return it->second;
+}
 
 NodeRecord describeNode(const tk::Node& node, bool ancestorsVisible) {
     NodeRecord r;
+    describeNode(node, ancestorsVisible, r);
+    return r;
+}
+
+void describeNode(const tk::Node& node, bool ancestorsVisible, NodeRecord& r) {
     r.className = nodeClassName(node);
     r.tag = node.getTag();
     r.z = node.getLocalZOrder();
     tk::NodeInfo info;
     node.describe(info);
-    r.image = info.image;
-    r.text = info.text;
-    r.font = info.font;
+    r.image = std::move(info.image);
+    r.text = std::move(info.text);
+    r.font = std::move(info.font);
     r.enabled = info.enabled;
     r.selected = info.selected;
     r.percentage = info.percentage;
@@ -79,7 +105,6 @@ NodeRecord describeNode(const tk::Node& node, bool ancestorsVisible) {
     r.opacity = node.getDisplayedOpacity();
     r.visible = ancestorsVisible && node.isVisible();
     r.actions = node.getNumberOfRunningActions();
-    return r;
 }
 
 bool NodeRecord::isField(const std::string& key) {

@@ -31,8 +31,11 @@ struct NodeRecord {
 
 // ancestorsVisible: false when some ancestor is hidden.
 NodeRecord describeNode(const tk::Node& node, bool ancestorsVisible);
-// The C++ class name without namespaces and template arguments ("tk::Sprite" -> "Sprite").
-std::string nodeClassName(const tk::Node& node);
+// The same, filling every field of r in place.
+void describeNode(const tk::Node& node, bool ancestorsVisible, NodeRecord& r);
+// The C++ class name without namespaces and template arguments ("tk::Sprite" -> "Sprite"), of the node's
+// dynamic type. The reference stays valid for the thread's lifetime.
+const std::string& nodeClassName(const tk::Node& node);
 std::string stripClassName(const std::string& demangled);
 // Rounded to 2 decimals; -0 becomes 0.
 double roundForDump(double v);

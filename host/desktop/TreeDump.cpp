@@ -84,7 +84,7 @@ void writeNode(Writer& w, tk::Node& node, bool ancestorsVisible) {
     key(w, "children");
     w.StartArray();
     // a copy: describe() must not change the tree, but a handle keeps each child alive regardless
-    auto children = node.getChildren();
+    const auto& children = node.getChildren();
     for (auto& child : children) writeNode(w, *child, r.visible);
     w.EndArray();
     w.EndObject();

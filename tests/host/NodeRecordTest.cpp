@@ -1,10 +1,19 @@
 #include "host/desktop/NodeRecord.h"
 #include "engine/scene/Node.h"
+#include "host/desktop/AutoplayView.h"
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace demo {
 template <class T> class Holder : public tk::Node {};
+class Widget : public tk::Node {};
+class Gadget : public Widget {};
 } // namespace demo
+
+namespace other {
+class Widget : public tk::Node {};
+template <int N> class Many : public tk::Node {};
+} // namespace other
 
 namespace {
 
@@ -67,6 +76,72 @@ TEST(NodeRecord, FieldsComeFromTheWorldTransform) {
     EXPECT_FALSE(r.field("image").has_value());
     EXPECT_EQ(*r.field("visible"), "true");
     EXPECT_FALSE(describeNode(*child, false).visible);
+}
+
+// Names are remembered per class: the cache must answer for the object's own class whichever reference it
+// comes through and in whatever order classes turn up, and earlier answers must stay valid.
+TEST(NodeRecord, ClassNamesStayRightWhenRemembered) {
+    tk::RefPtr<tk::Node> gadget(new demo::Gadget());
+    const tk::Node& asBase = *gadget; // seen first through a base reference
+    const std::string& first = nodeClassName(asBase);
+    EXPECT_EQ(first, "Gadget");
+
+    tk::RefPtr<tk::Node> widget(new demo::Widget()), otherWidget(new other::Widget());
+    auto node = tk::Node::create();
+    // alternating classes, two of them with one short name
+    const std::pair<const tk::Node*, const char*> seq[] = {
+        {widget.get(), "Widget"}, {node.get(), "Node"},          {gadget.get(), "Gadget"},
+        {node.get(), "Node"},     {otherWidget.get(), "Widget"}, {widget.get(), "Widget"},
+        {gadget.get(), "Gadget"}, {gadget.get(), "Gadget"},      {node.get(), "Node"},
+    };
+    for (const auto& [n, name] : seq) EXPECT_EQ(nodeClassName(*n), name);
+
+    // many new classes later the first answer still reads the same
+    std::vector<tk::RefPtr<tk::Node>> many;
+    [&]<int... I>(std::integer_sequence<int, I...>) {
+        (many.push_back(tk::RefPtr<tk::Node>(new other::Many<I>())), ...);
+    }
+    (std::make_integer_sequence<int, 64>());
+    for (auto& m : many) EXPECT_EQ(nodeClassName(*m), "Many");
+    EXPECT_EQ(first, "Gadget");
+    EXPECT_EQ(nodeClassName(*gadget), "Gadget");
+}
+
+// A captured view lists every node before its children, in draw order, with parents and subtree ends
+// that match the tree.
+TEST(NodeRecord, CaptureListsTheTreeInOrderWithSubtreeSpans) {
+    auto root = tk::Node::create();
+    auto a = tk::Node::create();
+    tk::RefPtr<tk::Node> behind(new demo::Widget());
+    auto a1 = tk::Node::create();
+    auto b = tk::Node::create();
+    root->addChild(a, 1, 10);
+    root->addChild(behind, -1, 11);
+    a->addChild(a1, 0, 12);
+    root->addChild(b, 2, 13);
+    a->setVisible(false);
+
+    AutoplayView v = AutoplayView::capture(*root);
+    ASSERT_EQ(v.size(), 5);
+    struct Expect {
+        int tag, parent, end;
+        const char* cls;
+        bool visible;
+    } expect[] = {
+        {-1, -1, 5, "Node", true}, {11, 0, 2, "Widget", true}, {10, 0, 4, "Node", false},
+        {12, 2, 4, "Node", false}, {13, 0, 5, "Node", true},
+    };
+    for (int i = 0; i < v.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(v[i].record.tag, expect[i].tag);
+        EXPECT_EQ(v[i].parent, expect[i].parent);
+        EXPECT_EQ(v[i].end, expect[i].end);
+        EXPECT_EQ(v[i].record.className, expect[i].cls);
+        EXPECT_EQ(v[i].record.visible, expect[i].visible);
+    }
+    EXPECT_TRUE(v.isInside(3, 2));
+    EXPECT_FALSE(v.isInside(4, 2));
+    EXPECT_EQ(v.findAll([](const AutoplayView::Item&) { return true; }, 2), (std::vector<int>{2, 3}));
 }
 
 } // namespace

@@ -120,22 +120,43 @@ std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes,
         errorOut = "implausible uncompressed length " + std::to_string(len);
         return std::nullopt;
     }
-    std::vector<uint8_t> body(bytes.begin() + kHeaderSize, bytes.end());
+    const uint8_t* src = bytes.data() + kHeaderSize;
+    size_t srcLen = bytes.size() - kHeaderSize;
+    std::vector<uint8_t> body; // the unprotected copy of a protected stream
     if (encrypted) {
         if (!key) {
             errorOut = "archive is protected and no key is set";
             return std::nullopt;
         }
+        body.assign(src, src + srcLen);
         applyKeyStream(body.data(), body.size(), key);
         uint32_t sum = uint32_t(adler32(adler32(0, nullptr, 0), body.data(), uInt(body.size())));
         if (sum != reserved) {
             errorOut = "wrong archive key (checksum mismatch)";
             return std::nullopt;
         }
+        src = body.data();
     }
     std::vector<uint8_t> out(std::max<uint32_t>(len, 1));
-    uLongf outLen = uLongf(out.size());
-    int rc = uncompress(out.data(), &outLen, body.data(), uLong(body.size()));
+    // As uncompress() does, with one saving: once the header's checksum has vouched for every compressed
+    // byte, the stream's own checksum over the (far larger) output adds nothing.
+    z_stream zs{};
+    int rc = inflateInit(&zs);
+    if (rc == Z_OK && encrypted) rc = inflateValidate(&zs, 0);
+    if (rc == Z_OK) {
+        zs.next_in = const_cast<Bytef*>(src);
+        zs.avail_in = uInt(srcLen);
+        zs.next_out = out.data();
+        zs.avail_out = uInt(out.size());
+        rc = inflate(&zs, Z_FINISH);
+        // uncompress()'s reading: input that ends early is damage; output that does not fit is too long
+        rc = rc == Z_STREAM_END                      ? Z_OK
+             : rc == Z_NEED_DICT                     ? Z_DATA_ERROR
+             : rc == Z_BUF_ERROR && zs.avail_out > 0 ? Z_DATA_ERROR
+                                                     : rc;
+    }
+    uLongf outLen = uLongf(zs.total_out);
+    inflateEnd(&zs);
     if (rc != Z_OK) {
         errorOut = std::string("zlib stream damaged: ") + (rc == Z_BUF_ERROR
                                                                ? "longer than the header says or truncated"

@@ -1,6 +1,7 @@
 #include "engine/render/formats/PvrImage.h"
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 namespace tk {
 
@@ -33,21 +34,25 @@ bool checkSize(uint32_t w, uint32_t h, std::string& err) {
     return true;
 }
 
-std::optional<PvrImage> takePixels(const uint8_t* px, size_t avail, uint32_t w, uint32_t h, bool premul,
-                                   std::string& err) {
+// Where the pixels of a checked header lie in the file.
+struct Layout {
+    uint32_t width = 0, height = 0;
+    bool premultiplied = false;
+    size_t offset = 0, size = 0;
+};
+
+std::optional<Layout> pixelsAt(size_t off, size_t n, uint32_t w, uint32_t h, bool premul, std::string& err) {
+    size_t avail = n - off;
     size_t need = size_t(w) * h * 4;
     if (avail < need) {
         err =
             "PVR pixel data truncated (" + std::to_string(avail) + " of " + std::to_string(need) + " bytes)";
         return std::nullopt;
     }
-    PvrImage img;
-    img.width = int(w), img.height = int(h), img.premultiplied = premul;
-    img.rgba.assign(px, px + need);
-    return img;
+    return Layout{w, h, premul, off, need};
 }
 
-std::optional<PvrImage> readV3(const uint8_t* d, size_t n, std::string& err) {
+std::optional<Layout> readV3(const uint8_t* d, size_t n, std::string& err) {
     if (n < kV3HeaderSize) {
         err = "PVR header truncated";
         return std::nullopt;
@@ -75,10 +80,10 @@ std::optional<PvrImage> readV3(const uint8_t* d, size_t n, std::string& err) {
         return std::nullopt;
     }
     size_t off = kV3HeaderSize + meta;
-    return takePixels(d + off, n - off, w, h, (flags & kV3Premultiplied) != 0, err);
+    return pixelsAt(off, n, w, h, (flags & kV3Premultiplied) != 0, err);
 }
 
-std::optional<PvrImage> readV2(const uint8_t* d, size_t n, std::string& err) {
+std::optional<Layout> readV2(const uint8_t* d, size_t n, std::string& err) {
     uint32_t headerLen = le32(d);
     uint32_t h = le32(d + 4), w = le32(d + 8);
     uint32_t flags = le32(d + 16);
@@ -92,12 +97,10 @@ std::optional<PvrImage> readV2(const uint8_t* d, size_t n, std::string& err) {
     }
     if (!checkSize(w, h, err)) return std::nullopt;
     // v2 files carry no premultiplication flag; the packers that write them store straight alpha.
-    return takePixels(d + headerLen, n - headerLen, w, h, false, err);
+    return pixelsAt(headerLen, n, w, h, false, err);
 }
 
-} // namespace
-
-std::optional<PvrImage> readPvr(const uint8_t* data, size_t size, std::string& errorOut) {
+std::optional<Layout> readLayout(const uint8_t* data, size_t size, std::string& errorOut) {
     if (!data || size < 4) {
         errorOut = "file too short for a PVR header";
         return std::nullopt;
@@ -111,6 +114,33 @@ std::optional<PvrImage> readPvr(const uint8_t* data, size_t size, std::string& e
     if (size >= kV2HeaderSize && le32(data + 44) == kV2Tag) return readV2(data, size, errorOut);
     errorOut = "not a PVR image (bad magic)";
     return std::nullopt;
+}
+
+PvrImage imageOf(const Layout& l) {
+    PvrImage img;
+    img.width = int(l.width), img.height = int(l.height), img.premultiplied = l.premultiplied;
+    return img;
+}
+
+} // namespace
+
+std::optional<PvrImage> readPvr(const uint8_t* data, size_t size, std::string& errorOut) {
+    auto layout = readLayout(data, size, errorOut);
+    if (!layout) return std::nullopt;
+    PvrImage img = imageOf(*layout);
+    img.rgba.assign(data + layout->offset, data + layout->offset + layout->size);
+    return img;
+}
+
+std::optional<PvrImage> readPvr(std::vector<uint8_t>&& bytes, std::string& errorOut) {
+    auto layout = readLayout(bytes.data(), bytes.size(), errorOut);
+    if (!layout) return std::nullopt;
+    // the pixels move to the front of the file's own buffer: no second buffer of the image's size
+    bytes.erase(bytes.begin(), bytes.begin() + long(layout->offset));
+    bytes.resize(layout->size);
+    PvrImage img = imageOf(*layout);
+    img.rgba = std::move(bytes);
+    return img;
 }
 
 std::vector<uint8_t> writePvr(const PvrImage& image) {

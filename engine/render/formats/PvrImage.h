@@ -20,6 +20,8 @@ std::optional<PvrImage> readPvr(const uint8_t* data, size_t size, std::string& e
 inline std::optional<PvrImage> readPvr(const std::vector<uint8_t>& bytes, std::string& errorOut) {
     return readPvr(bytes.data(), bytes.size(), errorOut);
 }
+// The same, taking the pixels out of the file's buffer instead of copying them.
+std::optional<PvrImage> readPvr(std::vector<uint8_t>&& bytes, std::string& errorOut);
 // Writes PVR v3, no metadata, one mip level; the flags word marks premultiplied alpha.
 std::vector<uint8_t> writePvr(const PvrImage& image);
 

@@ -93,6 +93,11 @@ TEST(Ccz, DamagedArchivesAreRefusedWithAReason) {
     badType[5] = 3;
     auto huge = good;
     huge[12] = 0xff;
+    // the header's length is outside the protected stream's checksum: the stream itself must disagree
+    auto protLonger = prot;
+    protLonger[15] = uint8_t(protLonger[15] + 1);
+    auto protShorter = prot;
+    protShorter[15] = uint8_t(protShorter[15] - 1);
 
     struct Case {
         const char* name;
@@ -110,6 +115,8 @@ TEST(Ccz, DamagedArchivesAreRefusedWithAReason) {
         {"absurd length", huge, nullptr, "length"},
         {"protected without key", prot, nullptr, "no key"},
         {"protected with wrong key", prot, wrongKey, "wrong archive key"},
+        {"protected, header one byte long", protLonger, kKey, "differs from the header"},
+        {"protected, header one byte short", protShorter, kKey, "longer than the header says"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

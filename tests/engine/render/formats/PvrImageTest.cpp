@@ -102,4 +102,43 @@ TEST(PvrImage, DamagedFilesAreRefusedWithAReason) {
     }
 }
 
+// The reader that takes the file's buffer must see the same image as the one that copies out of it.
+TEST(PvrImage, TakingTheBufferReadsTheSameImage) {
+    auto img = checker(6, 4, false);
+    auto plain = tk::writePvr(img);
+    auto withMeta = plain;
+    std::vector<uint8_t> meta(20, 0xee);
+    withMeta.insert(withMeta.begin() + 52, meta.begin(), meta.end());
+    putLe32(withMeta, 48, 20);
+    auto withMips = plain; // smaller levels after the top one are dropped
+    withMips.insert(withMips.end(), 3 * 2 * 4, 0x77);
+    std::vector<uint8_t> v2(52, 0);
+    putLe32(v2, 0, 52);
+    putLe32(v2, 4, 4);
+    putLe32(v2, 8, 6);
+    putLe32(v2, 16, 0x12);
+    putLe32(v2, 44, 0x21525650);
+    v2.insert(v2.end(), img.rgba.begin(), img.rgba.end());
+    auto truncated = plain;
+    truncated.pop_back();
+
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"v3", plain}, {"v3 with metadata", withMeta}, {"v3 with mip levels", withMips},
+        {"v2", v2},    {"truncated", truncated},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        std::string copyErr, takeErr;
+        auto copied = tk::readPvr(bytes, copyErr);
+        auto taken = tk::readPvr(std::vector<uint8_t>(bytes), takeErr);
+        ASSERT_EQ(copied.has_value(), taken.has_value());
+        EXPECT_EQ(copyErr, takeErr);
+        if (!copied) continue;
+        EXPECT_EQ(taken->width, 6);
+        EXPECT_EQ(taken->height, 4);
+        EXPECT_EQ(taken->premultiplied, copied->premultiplied);
+        EXPECT_EQ(taken->rgba, img.rgba);
+    }
+}
+
 } // namespace
