@@ -2,6 +2,7 @@
 
 #include "collections/FoodMenuLayer.h"
 #include "collections/FoodMenuTableView.h"
+#include "collections/UpgradeKitchenLayer.h"
 #include "data/GameData.h"
 #include "framework/TopInformation.h"
 #include "map/CheckedLayer.h"
@@ -12,6 +13,7 @@
 #include "map/RemindInformation.h"
 
 void registerPreviewScreens() {
+    registerKitchenUpgradeScreen();
     TopInformation::registerPopup(CheckedLayer::kTag, [](int level) -> tk::RefPtr<tk::Node> {
         GameData::getInstance()->level = level;
         return CheckedLayer::create();

@@ -1,0 +1,221 @@
+#include "collections/TableViewUpCook.h"
+
+#include "collections/KitchenUpgradeRules.h"
+#include "data/AchievementData.h"
+#include "data/ConfigXml.h"
+#include "data/ContentTables.h"
+#include "data/GameData.h"
+#include "framework/SoundData.h"
+#include "framework/TopInformation.h"
+#include "framework/Utils.h"
+#include "map/HintLayer.h"
+
+#include <cstdio>
+
+namespace {
+constexpr tk::Color3B kEventText{106, 7, 75};
+constexpr const char* kFont = "fonts/BRLNSDB.TTF";
+constexpr float kBesideGap = 4;
+
+// A label whose left edge sits just right of `badge`, level with it.
+void addBeside(tk::Node* badge, tk::RefPtr<tk::Label> label) {
+    if (!badge || !label) return;
+    const tk::Rect box = badge->getBoundingBox();
+    label->setAnchorPoint({0, 0.5f});
+    label->setPosition(box.getMaxX() + kBesideGap, box.getMidY());
+}
+
+// A wrapped text block in the cell: `anchorY` 0.5 centres it on the point, 1 hangs it from it.
+void addText(tk::Node* cell, const std::string& text, float size, tk::Color3B color, tk::Vec2 at,
+             float anchorY, float width) {
+    auto label = Utils::getInstance()->addLabel(text, "", size, cell, at, 3, color);
+    label->setAnchorPoint({0, anchorY});
+    label->setHorizontalAlignment(tk::TextHAlignment::LEFT);
+    label->setWidth(width);
+}
+} // namespace
+
+namespace KitchenList {
+
+std::string format(const char* pattern, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+tk::Size cellSize() {
+    auto probe = tk::Sprite::createWithSpriteFrameName("cfsj_cell.png");
+    const tk::Size s = probe ? probe->getContentSize() : tk::Size(564, 154);
+    return {s.width - 4, s.height - 4};
+}
+
+tk::TableView* addTable(tk::Node* parent, tk::TableViewDataSource* source, tk::TableViewDelegate* delegate,
+                        tk::Size cell) {
+    const tk::Size view(cell.width, cell.height * 4);
+    auto table = tk::TableView::create(source, view);
+    table->setDirection(tk::ScrollView::Direction::VERTICAL);
+    table->setVerticalFillOrder(tk::TableView::VerticalFillOrder::TOP_DOWN);
+    table->setDelegate(delegate);
+    const tk::Vec2 centre = Utils::setAbsolutePos(320, 580);
+    table->setPosition(centre.x - view.width / 2, centre.y - view.height / 2);
+    parent->addChild(table, 1);
+    table->reloadData();
+    return table;
+}
+
+void addPrices(tk::Node* cell, const UpgradeKitchen& u, tk::Size s) {
+    Utils* ut = Utils::getInstance();
+    auto price = [&](const char* icon, int value, float fy) {
+        auto sprite = ut->addSpriteFrame(icon, {0.69f * s.width, fy * s.height}, cell, 3);
+        addBeside(sprite, ut->addBMFont("bmFont/cfsj_price_num.fnt", std::to_string(value), cell, 3,
+                                        tk::TextHAlignment::LEFT, {0, 0}));
+    };
+    if (u.cashPrice != 0) price("cfsj_cash_ui.png", u.cashPrice, 0.76f);
+    price("cfsj_coin_ui.png", u.coinPrice, 0.54f);
+}
+
+void addLock(tk::Node* cell, int requiredLevel, bool event, tk::Size s) {
+    Utils* ut = Utils::getInstance();
+    const int lang = GameData::getInstance()->language;
+    // The badge reads over the lock's left side.
+    ut->addSpriteFrame("cfsj_sd.png", {0.81f * s.width, 0.25f * s.height}, cell, 3);
+    auto badge = ut->addSpriteFrame(format(event ? "level_wsj_%d.png" : "cfsj_gq_%d.png", lang),
+                                    {0.77f * s.width, (event ? 0.39f : 0.25f) * s.height}, cell, 4);
+    addBeside(badge, ut->addLabel(std::to_string(requiredLevel), kFont, 28, cell, {0, 0}, 4,
+                                  event ? kEventText : tk::Color3B::WHITE));
+}
+
+bool pay(int coinPrice, int cashPrice) {
+    GameData* gd = GameData::getInstance();
+    SoundData* sound = SoundData::getInstance();
+    if (!KitchenUpgradeRules::canAfford(gd->money, gd->cash, coinPrice, cashPrice)) {
+        sound->playSound("mp3/sound_djyx.mp3");
+        HintLayer::showOnce(HINT_NO_CASH);
+        return false;
+    }
+    sound->playSound("mp3/sound_cjsj.mp3");
+    gd->money -= uint32_t(coinPrice);
+    gd->cash -= uint32_t(cashPrice);
+    AchievementData* a = AchievementData::getInstance();
+    if (coinPrice > 0) a->achievementCount(5, coinPrice);
+    if (cashPrice > 0) a->achievementCount(7, cashPrice);
+    gd->saveData(GAME_DATA_MONEY);
+    gd->saveData(GAME_DATA_CASH);
+    TopInformation::getInstance()->updataTopData();
+    return true;
+}
+
+UpgradeKitchen* find(std::vector<UpgradeKitchen>& group, int id) {
+    for (UpgradeKitchen& u : group)
+        if (u.id == id) return &u;
+    return nullptr;
+}
+
+} // namespace KitchenList
+
+std::vector<UpgradeKitchen>* TableViewUpCook::group() const {
+    auto& groups = GameData::getInstance()->upgradeVec;
+    return size_t(tab_) < groups.size() ? &groups[size_t(tab_)] : nullptr;
+}
+
+void TableViewUpCook::createTableView(int tab) {
+    if (table_) return;
+    tab_ = tab;
+    cell_ = KitchenList::cellSize();
+    table_ = KitchenList::addTable(this, this, this, cell_);
+}
+
+tk::Size TableViewUpCook::cellSizeForTable(tk::TableView*) {
+    return cell_;
+}
+
+ssize_t TableViewUpCook::numberOfCellsInTableView(tk::TableView*) {
+    const auto* g = group();
+    return g ? ssize_t(g->size()) : 0;
+}
+
+tk::RefPtr<tk::TableViewCell> TableViewUpCook::tableCellAtIndex(tk::TableView* table, ssize_t idx) {
+    auto cell = table->dequeueCell();
+    if (!cell) cell = tk::TableViewCell::create();
+    cell->removeAllChildren();
+    cellBox(cell, idx);
+    return cell;
+}
+
+void TableViewUpCook::cellBox(tk::TableViewCell* cell, ssize_t index) {
+    const auto* g = group();
+    if (!g || index < 0 || size_t(index) >= g->size()) return;
+    const UpgradeKitchen& u = (*g)[size_t(index)];
+    GameData* gd = GameData::getInstance();
+    Utils* ut = Utils::getInstance();
+    const float w = cell_.width, h = cell_.height;
+    const bool tools = tab_ == 0;
+    auto at = [&](float fx, float fy) { return tk::Vec2(fx * w, fy * h); };
+
+    ut->addSpriteFrame("cfsj_cell.png", at(0.5f, 0.5f), cell, 0);
+    if (u.level < 1) {
+        auto icon =
+            ut->addSpriteFrame(KitchenList::format("cfsj_logo_%d.png", u.id + 1), at(0.15f, 0.5f), cell, 1);
+        icon->setOpacity(150);
+    } else {
+        ut->addSpriteFrame(KitchenList::format("cfsj_logo_%d.png", tools ? u.id : u.id + u.level),
+                           at(0.15f, 0.5f), cell, 1, tools ? 0.7f : 1.0f);
+    }
+    for (int i = 0; i < u.maxLevel; ++i) {
+        const tk::Vec2 p = at(0.34f + 0.05f * float(i), 0.83f);
+        auto empty = ut->addSpriteFrame("cfsj_star_b.png", p, cell, 1);
+        if (i < u.level) {
+            ut->addSpriteFrame("cfsj_star_t.png", p, cell, 2);
+            empty->setVisible(false);
+        }
+    }
+    addText(cell, u.name, 22, tk::Color3B::BLACK, at(0.32f, 0.66f), 0.5f, 0.33f * w);
+    addText(cell, u.description, 18, tk::Color3B::RED, at(0.318f, 0.55f), 1, 0.33f * w);
+
+    ut->addSpriteFrame("cfsj_sjb.png", at(0.48f, 0.27f), cell, 1);
+    const char* effectIcon = u.id == 3100   ? "cfsj_logo_dh.png"
+                             : u.id == 3200 ? "cfsj_logo_jb.png"
+                                            : "cfsj_logo_sj.png";
+    ut->addSpriteFrame(effectIcon, at(0.35f, 0.27f), cell, 2);
+    ut->addBMFont("bmFont/cfsj_num2.fnt", KitchenUpgradeRules::effectText(u.currentEffect, true, tools), cell,
+                  2, tk::TextHAlignment::CENTER, at(0.43f, 0.23f));
+
+    const auto view = KitchenUpgradeRules::stepView(u, gd->levelMax, gd->hdLevelMax, ContentTables::get());
+    if (view == KitchenUpgradeRules::StepView::Max) {
+        ut->addSpriteFrame(KitchenList::format("cfsj_max_%d.png", gd->language), at(0.84f, 0.43f), cell, 3);
+        return;
+    }
+    ut->addSpriteFrame("cfsj_sjjt.png", at(0.5f, 0.27f), cell, 2);
+    ut->addBMFont("bmFont/cfsj_num2.fnt", KitchenUpgradeRules::effectText(u.nextEffect, false, tools), cell,
+                  2, tk::TextHAlignment::CENTER, at(0.57f, 0.23f));
+    KitchenList::addPrices(cell, u, cell_);
+    if (view == KitchenUpgradeRules::StepView::Upgrade) {
+        ut->addMenuFrame(
+            "cfsj_gm_an.png", "", KitchenList::format("cffsj_sj_%d.png", gd->language),
+            [this](tk::Ref* s) { menuCallback(s); }, u.id, at(0.815f, 0.25f), cell, 3);
+    } else {
+        KitchenList::addLock(cell, u.requiredLevel, view == KitchenUpgradeRules::StepView::LockedByEvent,
+                             cell_);
+    }
+}
+
+void TableViewUpCook::menuCallback(tk::Ref* sender) {
+    auto* item = dynamic_cast<tk::Node*>(sender);
+    auto* g = group();
+    UpgradeKitchen* u = item && g ? KitchenList::find(*g, item->getTag()) : nullptr;
+    if (!u) return;
+    GameData* gd = GameData::getInstance();
+    // Only a step the cell offers: the filler prices of a top level or a locked step are never paid.
+    if (KitchenUpgradeRules::stepView(*u, gd->levelMax, gd->hdLevelMax, ContentTables::get()) !=
+        KitchenUpgradeRules::StepView::Upgrade)
+        return;
+    const int id = u->id, level = u->level + 1;
+    if (!KitchenList::pay(u->coinPrice, u->cashPrice)) return;
+    ConfigXml::setProp("ABCD", KitchenList::format("OOO_%d", id).c_str(), std::to_string(level), false);
+    gd->initUpgradeVec();
+    updataCell();
+}
+
+void TableViewUpCook::updataCell() {
+    if (table_) table_->reloadDataKeepingOffset();
+}

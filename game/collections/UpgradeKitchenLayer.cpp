@@ -1,0 +1,148 @@
+#include "collections/UpgradeKitchenLayer.h"
+
+#include "collections/TableViewUpCook.h"
+#include "collections/UpgradeKitchenTableView.h"
+#include "data/GameData.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "framework/ActionUtil.h"
+#include "framework/ImageControl.h"
+#include "framework/SoundData.h"
+#include "framework/TopInformation.h"
+#include "framework/Utils.h"
+
+#include <cstdio>
+
+namespace {
+constexpr float kParticleX[3] = {125, 320, 515};
+
+std::string tabLabel(int tab, bool on) {
+    char name[48];
+    // The lit tab carries the "_0_" words, the others "_1_".
+    std::snprintf(name, sizeof name, on ? "cfsj_bq_tw_%d_0_%d.png" : "cfsj_bq_tw_%d_1_%d.png", tab + 1,
+                  GameData::getInstance()->language);
+    return name;
+}
+} // namespace
+
+void registerKitchenUpgradeScreen() {
+    TopInformation::registerPopup(UpgradeKitchenLayer::kTag,
+                                  [](int) -> tk::RefPtr<tk::Node> { return UpgradeKitchenLayer::create(); });
+}
+
+bool UpgradeKitchenLayer::init() {
+    if (!Layer::init()) return false;
+    // This screen's sheet, the bought stamp, the event badge, the close button.
+    for (int sheet : {26, 32, 34, 35}) ImageControl::initImageResourse(sheet);
+    auto listener = tk::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
+    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    GameData::getInstance()->returnLayer = kTag;
+    initSkin();
+    inAction();
+    return true;
+}
+
+void UpgradeKitchenLayer::initSkin() {
+    content_ = tk::Layer::create();
+    content_->setCascadeOpacityEnabled(true);
+    addChild(content_, 2);
+    Utils* u = Utils::getInstance();
+    auto background = u->addSpriteFrame("cfsj_bg.png", Utils::setAbsolutePos(320, 671), content_, 0);
+    background_ = background;
+    u->addSpriteFrame("cfsj_cfsj_" + std::to_string(GameData::getInstance()->language) + ".png",
+                      Utils::setAbsolutePos(320, 1096), content_, 1);
+    auto close = u->addMenuFrame(
+        "public_ui_close.png", "", "", [this](tk::Ref* s) { menuCallback(s); }, 0,
+        Utils::setAbsolutePos(591, 1084), content_, 2);
+    close_ = close;
+    mulitplexSkin();
+}
+
+void UpgradeKitchenLayer::mulitplexSkin() {
+    if (multiplex_) return;
+    auto tools = TableViewUpCook::create();
+    tools->createTableView(0);
+    tools_ = tools;
+    auto sales = UpgradeKitchenTableView::create();
+    sales->createTableView(1);
+    sales_ = sales;
+    auto facilities = TableViewUpCook::create();
+    facilities->createTableView(2);
+    facilities_ = facilities;
+    auto multiplex = tk::LayerMultiplex::create(tk::RefPtr<tk::Node>(tools), tk::RefPtr<tk::Node>(sales),
+                                                tk::RefPtr<tk::Node>(facilities));
+    multiplex_ = multiplex;
+    content_->addChild(multiplex, kMultiplexZ);
+    multiplex_->switchTo(current_);
+
+    std::vector<tk::RefPtr<tk::MenuItem>> items;
+    for (int tab = 0; tab < 3; ++tab) {
+        auto state = [tab](bool on) {
+            auto button = tk::Sprite::createWithSpriteFrameName(on ? "cfsj_bq_1.png" : "cfsj_bq_0.png");
+            if (!button) button = tk::Sprite::create();
+            const tk::Size s = button->getContentSize();
+            Utils::getInstance()->addSpriteFrame(tabLabel(tab, on), {0.5f * s.width, 0.64f * s.height},
+                                                 button, 1);
+            return tk::RefPtr<tk::MenuItem>(tk::MenuItemSprite::create(button, nullptr));
+        };
+        auto toggle = tk::MenuItemToggle::createWithCallback([this](tk::Ref* s) { toggleCallback(s); },
+                                                             state(false), state(true));
+        toggle->setTag(tab);
+        toggle->setSelectedIndex(tab == current_ ? 1 : 0);
+        tabs_[size_t(tab)] = toggle;
+        items.push_back(toggle);
+    }
+    auto menu = tk::Menu::createWithArray(items);
+    menu->alignItemsHorizontallyWithPadding(-3);
+    menu->setPosition(Utils::setAbsolutePos(320, 983));
+    content_->addChild(menu, kTabZ);
+}
+
+void UpgradeKitchenLayer::toggleCallback(tk::Ref* sender) {
+    auto* tapped = dynamic_cast<tk::MenuItemToggle*>(sender);
+    if (!tapped || leaving_) return;
+    const int tab = tapped->getTag();
+    if (tab < 0 || tab >= int(tabs_.size())) return;
+    for (tk::MenuItemToggle* t : tabs_) t->setSelectedIndex(t == tapped ? 1 : 0);
+    if (tab == current_) return;
+    current_ = tab;
+    multiplex_->switchTo(tab);
+    SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
+    Utils::getInstance()->addParticle("lz/particle_dianjishicai3.plist",
+                                      Utils::setAbsolutePos(kParticleX[tab], 860), content_, kParticleZ);
+}
+
+void UpgradeKitchenLayer::inAction() {
+    TopInformation::getInstance()->topInfoAct();
+    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
+    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+}
+
+void UpgradeKitchenLayer::inCallback() {
+    addChild(tk::LayerColor::create(kDimColor), 0);
+    ActionUtil::getInstance()->bubbleAction(background_);
+}
+
+void UpgradeKitchenLayer::menuCallback(tk::Ref*) {
+    if (leaving_) return;
+    SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
+    outAction();
+}
+
+void UpgradeKitchenLayer::outAction() {
+    if (leaving_) return;
+    leaving_ = true;
+    close_->setEnabled(false);
+    TopInformation::getInstance()->topInfoAct();
+    ActionUtil::getInstance()->layerAction(
+        content_, {0, tk::Director::getInstance()->getVisibleSize().height}, [this] { outCallback(); });
+}
+
+void UpgradeKitchenLayer::outCallback() {
+    GameData::getInstance()->returnLayer = 70000;
+    removeFromParent();
+}
