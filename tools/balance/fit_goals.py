@@ -5,11 +5,14 @@ Reads the --json results of tools/balance/balance.py (both skills) and writes
 tools/levelgen/goal_anchors.csv: the goals at anchor levels, between which levelgen interpolates.
 
 Rules (the aims: three stars for the good player, one for the average one, on every stage):
-- Anchors every ANCHOR_STEP levels; an anchor takes the stages of the levels within half a step of it.
+- Anchors every ANCHOR_STEP levels; an anchor takes the stages of the levels up to a step away, so every
+  level between two anchors counts for both and the line between them stays under its results.
 - Coin goal: the good player's lowest earnings in the window times COIN_SHARE (three stars need 95 %),
   and at most the average player's lowest earnings / 0.44 (one star needs 44 %).
 - Heart goal (stage 2) and served-guest goal (stage 3): the lower of the two players' lowest results in
   the window times SURE_SHARE, so both pass them; the average player, not the good one, sets them.
+- No goal falls from one level to the next: each anchor is at most the one after it (the lower one
+  wins), so a goal never asks more than a later level asks.
 
     tools/balance/fit_goals.py results.json [--out tools/levelgen/goal_anchors.csv]
 """
@@ -51,7 +54,7 @@ def fit(rows):
             goals = []
             for stage in (1, 2, 3):
                 near = lambda skill: [r for r in by.get((family, stage, skill), [])
-                                      if abs(r['level'] - a) <= step / 2]
+                                      if abs(r['level'] - a) <= step]
                 good, avg = near('good'), near('average')
                 if not good or not avg:
                     goals = None
@@ -63,6 +66,10 @@ def fit(rows):
                 goals += [max(1, math.floor(coins)), hearts, served]
             if goals:
                 out.append([family, a] + [goals[0], goals[3], goals[4], goals[6], goals[8]])
+        mine = [row for row in out if row[0] == family]
+        for later, row in zip(reversed(mine), list(reversed(mine))[1:]):
+            for col in range(2, 7):
+                row[col] = min(row[col], later[col])
     return out
 
 
