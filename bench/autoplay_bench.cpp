@@ -69,9 +69,9 @@ struct Run {
 };
 
 // One game played by the good player (or until it gives up); false when the shifts were not played.
-// busy: the busy stage from a prepared save, twice in one process; otherwise the first shift of a fresh
-// save.
-bool playOnce(bool draw, bool busy, Run& run) {
+// busy: the busy stage from a prepared save, played `times` in one process; otherwise the first shift of
+// a fresh save.
+bool playOnce(bool draw, bool busy, int times, Run& run) {
     namespace fs = std::filesystem;
     fs::path save = fs::temp_directory_path() / "tavok-autoplay-bench";
     fs::remove_all(save);
@@ -93,7 +93,7 @@ bool playOnce(bool draw, bool busy, Run& run) {
         resetEngine(save);
         o.autoplay.stages.reset();
         o.autoplay.stage = std::make_pair(kBusyLevel, kBusyStage);
-        o.autoplay.repeat = shifts = 2;
+        o.autoplay.repeat = shifts = times;
     }
     std::unique_ptr<tk::Application> app = createApplication();
     std::ostringstream out;
@@ -132,13 +132,13 @@ bool playOnce(bool draw, bool busy, Run& run) {
     return run.seconds > 0;
 }
 
-void playShift(benchmark::State& state, bool draw, bool busy) {
+void playShift(benchmark::State& state, bool draw, bool busy, int times = 1) {
     double game = 0, wall = 0;
     Run best;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         Run run;
-        bool played = playOnce(draw, busy, run);
+        bool played = playOnce(draw, busy, times, run);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (!played) {
             state.SkipWithError("the autoplayer did not finish the shift");
@@ -155,7 +155,7 @@ void playShift(benchmark::State& state, bool draw, bool busy) {
     state.counters["shift_game_s"] = best.first.game;
     state.counters["shift_x_realtime"] = best.first.rate();
     // the same stage played again in the same process, its assets already loaded: simulation and looks
-    if (busy) {
+    if (times > 1) {
         state.counters["again_game_s"] = best.again.game;
         state.counters["again_x_realtime"] = best.again.rate();
     }
@@ -165,7 +165,7 @@ void BM_AutoplayFirstShiftHeadless(benchmark::State& state) {
     playShift(state, false, false);
 }
 void BM_AutoplayBusyShiftHeadless(benchmark::State& state) {
-    playShift(state, false, true);
+    playShift(state, false, true, 2);
 }
 void BM_AutoplayBusyShiftOffscreenEveryFrame(benchmark::State& state) {
     playShift(state, true, true);

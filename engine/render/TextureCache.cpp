@@ -73,19 +73,24 @@ std::optional<DecodedImage> TextureCache::decodeImage(const std::vector<uint8_t>
         err = std::string("cannot decode image: ") + IMG_GetError();
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // most images decode straight into RGBA already; only others (and colour keys) need converting
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(loaded)) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         err = std::string("cannot convert image: ") + SDL_GetError();
         return std::nullopt;
     }
     DecodedImage img;
     img.width = rgba->w, img.height = rgba->h;
-    img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+    const size_t rowBytes = size_t(img.width) * 4;
+    img.rgba.reserve(rowBytes * size_t(img.height));
     SDL_LockSurface(rgba);
     for (int y = 0; y < img.height; ++y) {
         auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
-        std::copy(row, row + size_t(img.width) * 4, img.rgba.begin() + long(y) * img.width * 4);
+        img.rgba.insert(img.rgba.end(), row, row + rowBytes);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

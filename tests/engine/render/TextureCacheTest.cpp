@@ -26,6 +26,39 @@ TEST_F(TextureCacheTest, PngIsLoadedPremultipliedAndCachedByFullPath) {
     EXPECT_EQ(cache->getTextureForKey("a.png"), nullptr);
 }
 
+// Images that do not decode to RGBA themselves (no alpha channel, a palette) are converted; the ones that do
+// are taken as they are. Both must give the same premultiplied pixels.
+TEST_F(TextureCacheTest, PngsOfEveryLayoutLoadAsPremultipliedRgba) {
+    std::vector<uint8_t> rgb = {255, 0, 0, 10, 20, 30, 0, 0, 255, 200, 100, 50};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), 2, 2, 24, 6, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(IMG_SavePNG(s, path("rgb.png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+
+    SDL_Surface* pal = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_NE(pal, nullptr);
+    const SDL_Color colours[2] = {{0, 255, 0, 255}, {40, 80, 120, 255}};
+    SDL_SetPaletteColors(pal->format->palette, colours, 0, 2);
+    static_cast<uint8_t*>(pal->pixels)[0] = 0;
+    static_cast<uint8_t*>(pal->pixels)[1] = 1;
+    ASSERT_EQ(IMG_SavePNG(pal, path("pal.png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(pal);
+
+    writePng("rgba.png", {200, 100, 50, 128, 1, 2, 3, 255}, 2, 1);
+
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"rgb.png", {255, 0, 0, 255, 10, 20, 30, 255, 0, 0, 255, 255, 200, 100, 50, 255}},
+        {"pal.png", {0, 255, 0, 255, 40, 80, 120, 255}},
+        {"rgba.png", {100, 50, 25, 128, 1, 2, 3, 255}},
+    };
+    for (const auto& [file, want] : cases) {
+        SCOPED_TRACE(file);
+        tk::Texture2D* t = tk::TextureCache::getInstance()->addImage(file);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getPixels(), want);
+    }
+}
+
 TEST_F(TextureCacheTest, PvrCczPlainAndProtectedLoadThroughTheCodec) {
     tk::PvrImage img{2, 1, false, {255, 255, 255, 128, 0, 0, 255, 255}};
     auto pvr = tk::writePvr(img);
