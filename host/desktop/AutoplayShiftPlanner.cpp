@@ -81,7 +81,14 @@ std::vector<AutoplayShiftPlanner::PhoneWant> AutoplayShiftPlanner::phoneWants(co
         d.portions += n;
         d.fewestHearts = std::min(d.fewestHearts, g.hearts);
     };
+    // the dish cooking or on the pass has taken its portions already: its guest needs none for it
+    bool passCounted = sight.passDish == 0;
     for (const Sight::Guest& g : sight.guests) {
+        if (!passCounted && !g.mainDone && g.dish == sight.passDish) {
+            passCounted = true;
+            if (!g.secondDone && g.second) need(g.second, 1, g);
+            continue;
+        }
         if (!g.mainDone && g.dish)
             if (const AutoplayRecipeBook::Recipe* r = recipes_.find(g.dish))
                 for (int id : r->ingredients) need(id, 1, g);
@@ -128,6 +135,9 @@ bool AutoplayShiftPlanner::phoneMove(const Sight& sight, Move& out) {
         return false;
     }
     if (!sight.phone.shown || sight.busyLines() >= sight.phone.lines) return false;
+    // a station is shut while its delivery runs, so the player phones while a dish cooks, or when
+    // nothing can be cooked anyway, not in the middle of filling the tray
+    if (!sight.cooking && !sight.passDish && cookTarget(sight)) return false;
     std::vector<PhoneWant> wants = phoneWants(sight);
     if (wants.empty()) return false;
     if (sight.coins >= 0 && sight.coins < kRestockEstimate) return false;

@@ -198,9 +198,16 @@ TEST(AutoplayerPlanner, MistakesGoToOtherStationsAndRepeatWithTheSeed) {
     EXPECT_FALSE(AutoplaySkill::named("great"));
 }
 
-// The same shift with a telephone of one line and coins to pay for an ingredient.
+// The same shift with a telephone of one line and coins to pay for an ingredient, while the first
+// guest's dish 1001 cooks and a second guest waits for another 1001.
 Sight withPhone() {
     Sight s = base();
+    Sight::Guest second = s.guests[0];
+    second.seat = 2;
+    second.tap = {300, 900};
+    s.guests.push_back(second);
+    s.cooking = true;
+    s.passDish = 1001;
     s.phone = {true, {572, 343}, 1};
     s.coins = 40;
     s.secondsLeft = 60;
@@ -211,18 +218,25 @@ TEST(AutoplayerPlanner, PhonesForWhatWaitingGuestsNeed) {
     struct Case {
         const char* name;
         std::function<void(Sight&)> change;
-        std::string want;
+        std::string want; // "" = wait
     } cases[] = {
-        {"plenty in stock: cook", [](Sight&) {}, "ingredient 101"},
-        {"one left after this guest's dish: phone", [](Sight& s) { s.ingredients[1].stock = 2; }, "phone"},
-        {"three left: not yet", [](Sight& s) { s.ingredients[1].stock = 3; }, "ingredient 101"},
-        {"two guests need it: phone sooner",
+        {"plenty in stock: wait for the dish", [](Sight&) {}, ""},
+        {"one left after the next guest's dish: phone", [](Sight& s) { s.ingredients[1].stock = 2; },
+         "phone"},
+        {"two left: not yet", [](Sight& s) { s.ingredients[1].stock = 3; }, ""},
+        {"two guests wait for it: phone sooner",
          [](Sight& s) {
-             s.guests.push_back(s.guests[0]);
+             s.guests.push_back(s.guests[1]);
              s.ingredients[1].stock = 3;
          },
          "phone"},
-        {"low, but nobody needs it", [](Sight& s) { s.ingredients[2].stock = 0; }, "ingredient 101"},
+        {"the cooking dish's portions are taken",
+         [](Sight& s) {
+             s.guests.pop_back();
+             s.ingredients[1].stock = 0;
+         },
+         ""},
+        {"low, but nobody needs it", [](Sight& s) { s.ingredients[2].stock = 0; }, ""},
         {"already on its way",
          [](Sight& s) {
              s.ingredients[1] = {102, {102, 600}, 0, false, false, true};
@@ -233,7 +247,7 @@ TEST(AutoplayerPlanner, PhonesForWhatWaitingGuestsNeed) {
              s.ingredients[1].stock = 1;
              s.ingredients[3].restocking = true;
          },
-         "ingredient 101"},
+         ""},
         {"a second line is free",
          [](Sight& s) {
              s.ingredients[1].stock = 1;
@@ -246,29 +260,37 @@ TEST(AutoplayerPlanner, PhonesForWhatWaitingGuestsNeed) {
              s.ingredients[1].stock = 1;
              s.coins = 29;
          },
-         "ingredient 101"},
+         ""},
         {"no telephone on the screen",
          [](Sight& s) {
              s.ingredients[1].stock = 1;
              s.phone.shown = false;
          },
-         "ingredient 101"},
+         ""},
         {"late in the shift, enough for who is there",
          [](Sight& s) {
              s.ingredients[1].stock = 1;
              s.secondsLeft = 3;
          },
-         "ingredient 101"},
+         ""},
         {"late in the shift and short",
          [](Sight& s) {
              s.ingredients[1].stock = 0;
              s.secondsLeft = 0;
          },
          "phone"},
-        {"phones while the dish cooks",
+        {"not while the tray can be filled (the delivery shuts the station)",
          [](Sight& s) {
-             s.ingredients[1].stock = 1;
-             s.cooking = true;
+             s.cooking = false;
+             s.passDish = 0;
+             s.ingredients[1].stock = 2;
+         },
+         "ingredient 101"},
+        {"when nothing can be cooked",
+         [](Sight& s) {
+             s.cooking = false;
+             s.passDish = 0;
+             s.ingredients[1].stock = 0;
          },
          "phone"},
         {"coins before the phone",
@@ -279,8 +301,8 @@ TEST(AutoplayerPlanner, PhonesForWhatWaitingGuestsNeed) {
          "pile"},
         {"an ordered drink ran out",
          [](Sight& s) {
-             s.guests[0].second = 2001;
-             s.guests[0].secondDone = false;
+             s.guests[1].second = 2001;
+             s.guests[1].secondDone = false;
              s.drinks[0].stock = 0;
          },
          "phone"},
@@ -306,7 +328,7 @@ TEST(AutoplayerPlanner, WantsTheEmptiestFirstAndExpressOnlyWhenAGuestIsLeaving) 
     EXPECT_EQ(wants[0].id, 102);
     EXPECT_FALSE(wants[0].express) << "five hearts: the normal delivery comes in time";
     EXPECT_EQ(wants[1].id, 101);
-    s.guests[0].hearts = 2;
+    s.guests[1].hearts = 2;
     wants = p.phoneWants(s);
     EXPECT_TRUE(wants[0].express);
     EXPECT_FALSE(wants[1].express) << "not empty yet";
@@ -366,7 +388,7 @@ TEST(AutoplayerPlanner, PhoneScreenEdges) {
     {
         // an empty station and a guest at two hearts: express, and normal when express is refused
         AutoplayShiftPlanner p(recipes, *AutoplaySkill::named("good"), 1);
-        opened(p, [](Sight& s) { s.guests[0].hearts = 2; });
+        opened(p, [](Sight& s) { s.guests[1].hearts = 2; });
         AutoplayPhoneSight ps = phoneScreen();
         EXPECT_EQ(p.nextInPhone(ps).what, "phone tick 102");
         ps.cells[1].marked = true;
@@ -378,7 +400,7 @@ TEST(AutoplayerPlanner, PhoneScreenEdges) {
     {
         // express wanted but the coins only pay the normal delivery
         AutoplayShiftPlanner p(recipes, *AutoplaySkill::named("good"), 1);
-        opened(p, [](Sight& s) { s.guests[0].hearts = 2; });
+        opened(p, [](Sight& s) { s.guests[1].hearts = 2; });
         AutoplayPhoneSight ps = phoneScreen();
         ps.coins = 45;
         p.nextInPhone(ps);
@@ -400,8 +422,10 @@ TEST(AutoplayerPlanner, PhoneScreenEdges) {
             EXPECT_FLOAT_EQ(m.point.x, 594);
             // and the telephone rests a while before it is tried again
             Sight s = withPhone();
-            s.ingredients[1].stock = 1;
-            EXPECT_EQ(p.next(s).what, "ingredient 101");
+            s.cooking = false;
+            s.passDish = 0;
+            s.ingredients[1].stock = 0;
+            EXPECT_FALSE(p.next(s).tap) << "nothing can be cooked, and the telephone rests";
         }
     }
     {
