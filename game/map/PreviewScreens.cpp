@@ -2,6 +2,7 @@
 
 #include "collections/FoodMenuLayer.h"
 #include "collections/FoodMenuTableView.h"
+#include "collections/UpgradeFoodLayer.h"
 #include "collections/UpgradeKitchenLayer.h"
 #include "data/GameData.h"
 #include "framework/TopInformation.h"
@@ -13,6 +14,7 @@
 #include "map/RemindInformation.h"
 
 void registerPreviewScreens() {
+    registerFoodUpgradeScreen();
     registerKitchenUpgradeScreen();
     TopInformation::registerPopup(CheckedLayer::kTag, [](int level) -> tk::RefPtr<tk::Node> {
         GameData::getInstance()->level = level;
