@@ -18,6 +18,16 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
+// Search folders are kept absolute: a found path goes back through the loaders, which would otherwise
+// look a relative one up again below each folder.
+std::string searchDir(std::string dir) {
+    if (dir.empty()) return dir;
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(dir, ec);
+    if (!ec) dir = abs.lexically_normal().string();
+    return withSlash(dir);
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -56,11 +66,11 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
-    for (auto& p : paths) searchPaths_.push_back(withSlash(p));
+    for (auto& p : paths) searchPaths_.push_back(searchDir(p));
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-    std::string p = withSlash(path);
+    std::string p = searchDir(path);
     if (front)
         searchPaths_.insert(searchPaths_.begin(), p);
     else

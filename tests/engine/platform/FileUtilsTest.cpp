@@ -58,6 +58,22 @@ TEST_F(FileUtilsTest, SearchPathsResolveInOrder) {
     EXPECT_FALSE(files.isFileExist((root / "nothing").string()));
 }
 
+// A folder given relative to the working directory: the found path reads back through the loaders,
+// which look it up again.
+TEST_F(FileUtilsTest, RelativeSearchFolderFindsAndReadsBack) {
+    put(root / "rel/pic.png", "png");
+    std::error_code ec;
+    fs::path was = fs::current_path();
+    fs::current_path(root);
+    files.setSearchPaths({"rel"});
+    std::string found = files.fullPathForFilename("pic.png");
+    auto data = files.getDataFromFile(found);
+    fs::current_path(was, ec);
+    EXPECT_EQ(found, (root / "rel/pic.png").lexically_normal().string());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(data->begin(), data->end()), "png");
+}
+
 TEST_F(FileUtilsTest, ReadsWholeFilesIncludingBinary) {
     std::string bin("\x00\x01\xff\r\n\x00z", 7);
     put(root / "bin.dat", bin);
