@@ -172,22 +172,23 @@ void TableViewUpCook::cellBox(tk::TableViewCell* cell, ssize_t index) {
     addText(cell, u.name, 22, tk::Color3B::BLACK, at(0.32f, 0.66f), 0.5f, 0.33f * w);
     addText(cell, u.description, 18, tk::Color3B::RED, at(0.318f, 0.55f), 1, 0.33f * w);
 
-    ut->addSpriteFrame("cfsj_sjb.png", at(0.48f, 0.27f), cell, 1);
+    // The strip reads over a description that runs long.
+    ut->addSpriteFrame("cfsj_sjb.png", at(0.48f, 0.27f), cell, 4);
     const char* effectIcon = u.id == 3100   ? "cfsj_logo_dh.png"
                              : u.id == 3200 ? "cfsj_logo_jb.png"
                                             : "cfsj_logo_sj.png";
-    ut->addSpriteFrame(effectIcon, at(0.35f, 0.27f), cell, 2);
+    ut->addSpriteFrame(effectIcon, at(0.35f, 0.27f), cell, 5);
     ut->addBMFont("bmFont/cfsj_num2.fnt", KitchenUpgradeRules::effectText(u.currentEffect, true, tools), cell,
-                  2, tk::TextHAlignment::CENTER, at(0.43f, 0.23f));
+                  5, tk::TextHAlignment::CENTER, at(0.43f, 0.23f));
 
     const auto view = KitchenUpgradeRules::stepView(u, gd->levelMax, gd->hdLevelMax, ContentTables::get());
     if (view == KitchenUpgradeRules::StepView::Max) {
         ut->addSpriteFrame(KitchenList::format("cfsj_max_%d.png", gd->language), at(0.84f, 0.43f), cell, 3);
         return;
     }
-    ut->addSpriteFrame("cfsj_sjjt.png", at(0.5f, 0.27f), cell, 2);
+    ut->addSpriteFrame("cfsj_sjjt.png", at(0.5f, 0.27f), cell, 5);
     ut->addBMFont("bmFont/cfsj_num2.fnt", KitchenUpgradeRules::effectText(u.nextEffect, false, tools), cell,
-                  2, tk::TextHAlignment::CENTER, at(0.57f, 0.23f));
+                  5, tk::TextHAlignment::CENTER, at(0.57f, 0.23f));
     KitchenList::addPrices(cell, u, cell_);
     if (view == KitchenUpgradeRules::StepView::Upgrade) {
         ut->addMenuFrame(
