@@ -8,6 +8,7 @@
 #include "framework/PlatfromBridge.h"
 #include "framework/SoundData.h"
 #include "map/PreviewScreens.h"
+#include "shift/PauseLayer.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -18,10 +19,10 @@ namespace {
 constexpr int kShiftLayerTag = 103;
 constexpr int kPausePanelTag = 2001;
 
-bool pausePanelOpen() {
+tk::Node* pausePanel() {
     auto* scene = tk::Director::getInstance()->getRunningScene();
     auto* shift = scene ? scene->getChildByTag(kShiftLayerTag) : nullptr;
-    return shift && shift->getChildByTag(kPausePanelTag);
+    return shift ? shift->getChildByTag(kPausePanelTag) : nullptr;
 }
 
 // The scheduler is the director's; a key of its own keeps this step apart from every node's.
@@ -81,6 +82,8 @@ void AppDelegate::applicationDidEnterBackground() {
     if (gd->dataLoaded) {
         SoundData::getInstance()->pauseMusic();
         SoundData::getInstance()->pauseSound();
+        // The pause panel's still time so far, before the save takes the power state.
+        if (auto* panel = dynamic_cast<PauseLayer*>(pausePanel())) panel->enterBackground();
         gd->savePowerData();
     }
     director->pause();
@@ -88,7 +91,8 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     auto* director = tk::Director::getInstance();
-    if (pausePanelOpen()) {
+    tk::Node* panel = pausePanel();
+    if (panel) {
         // The shift stays paused and silent until the player leaves the pause panel.
         director->startAnimation();
     } else {
@@ -99,6 +103,8 @@ void AppDelegate::applicationWillEnterForeground() {
     }
     auto* gd = GameData::getInstance();
     if (gd->dataLoaded) gd->readPowerData();
+    // The absence is credited from the save's stamp; the panel counts only from now.
+    if (auto* pause = dynamic_cast<PauseLayer*>(panel)) pause->enterForeground();
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include "shift/CookingLine.h"
 #include "shift/Guest.h"
 #include "shift/OverTimeLayer.h"
+#include "shift/PauseLayer.h"
 #include "shift/PhoneLayer.h"
 #include "shift/ShiftRules.h"
 
@@ -553,7 +554,10 @@ void GameScene::menuCallback(tk::Ref* sender) {
         return;
     case kPauseTag:
         sound->playSound("mp3/sound_djyx.mp3");
-        if (pauseHandler) pauseHandler();
+        if (pauseHandler)
+            pauseHandler();
+        else if (!getChildByTag(kPauseLayerTag))
+            if (auto pause = PauseLayer::create()) addChild(pause, PauseLayer::kZOrder, kPauseLayerTag);
         return;
     case kBinTag:
         if (binHandler) binHandler();

@@ -115,8 +115,9 @@ public:
     bool drinkGuidePending = false;
     bool playing = false;
     bool closing = false;
-    // What the telephone, pause and bin buttons open; the phone screen, the pause panel and the
-    // cooking line install them. Without one the button only plays its sound.
+    // Tests put these in place of what the telephone, pause and bin buttons open: without one the
+    // telephone opens the phone screen, the pause button the pause menu, and the bin only sounds
+    // unless the cooking line installs its handler.
     std::function<void()> phoneHandler, pauseHandler, binHandler;
 
     // Class-wide state shared by the shift's parts; the lists are cleared when a shift starts and ends.
