@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kSheet = 26;
+constexpr int kSheet = 26, kPublicSheet = 35;
 
 std::string languageImage(const char* base) {
     return std::string(base) + std::to_string(GameData::getInstance()->language) + ".png";
@@ -49,6 +49,7 @@ tk::Node* buttonOf(tk::Menu* menu) {
 bool UpgradeFoodLayer::init() {
     if (!Layer::init()) return false;
     ImageControl::initImageResourse(kSheet);
+    ImageControl::initImageResourse(kPublicSheet); // the close button
     auto listener = tk::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
