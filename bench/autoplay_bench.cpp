@@ -1,8 +1,20 @@
 // Game seconds simulated per wall second while the autoplayer plays a busy shift (stage 10-3: a full
 // room, four kitchenware, drinks and snacks) from a save about to play it, through the title, the map
-// and the preview, headless, without drawing and with every frame drawn offscreen. The "x_realtime"
-// counter is the figure to read: 1000 means a 70 s shift in 70 ms. The first-shift run from a fresh
-// save (the tutorial) is kept as the baseline measured in the same run.
+// and the preview, headless, without drawing and with every frame drawn offscreen; 1000 means a 70 s
+// shift in 70 ms. The first-shift run from a fresh save (the tutorial) is the baseline measured in the
+// same run. Counters: x_realtime for the whole run (start-up and the asset loading of every screen
+// included); shift_x_realtime for the first shift alone, which still loads the shift's own assets on its
+// first frames; again_x_realtime for the same stage played again in the same process, its assets loaded:
+// the simulation and the autoplayer's looks only. The shift figures are the best iteration's; the _cpu_
+// ones divide by this thread's processor time instead of wall time.
+//
+// Release, 15 shared cores (load 9 to 15), one core used, best of 5 runs, before -> after the class-name
+// cache, the in-place tree walk and the cheaper texture decoding:
+//   busy, headless:   x_realtime 102 -> 140, shift 343 -> 629 (cpu 383 -> 747),
+//                     again 929 -> 1327 (cpu 1155 -> 1962)
+//   tutorial:         x_realtime 51 -> 62, shift 374 -> 452
+//   busy, offscreen:  x_realtime 0.32 -> 0.31, shift 0.32 -> 0.31 (cpu 0.36 -> 0.32): unchanged, one run each
+// Drawing is almost all (93 %) inside SDL's software triangle rasteriser; textures are uploaded once.
 #include "app/AppDelegate.h"
 #include "data/ConfigXml.h"
 #include "engine/audio/AudioEngine.h"
@@ -17,11 +29,13 @@
 #include "host/desktop/Autoplayer.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/HeadlessDriver.h"
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <time.h>
 
 namespace {
 
@@ -58,9 +72,17 @@ void prepareBusySave() {
 }
 
 struct ShiftTime {
-    double game = 0, wall = 0;
+    double game = 0, wall = 0, cpu = 0;
     double rate() const { return wall > 0 ? game / wall : 0; }
+    double cpuRate() const { return cpu > 0 ? game / cpu : 0; }
 };
+
+// This thread's processor time: on a busy shared machine wall time also counts the neighbours' work.
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
 
 // What one run measured: game seconds in all, and the frames of its first and second shift.
 struct Run {
@@ -105,21 +127,25 @@ bool playOnce(bool draw, bool busy, int times, Run& run) {
         if (draw) offscreen = tk::OffscreenRenderer::create(kWidth, kHeight);
         // a shift's own share: wall time from one frame to the next while it runs, looks included
         auto last = std::chrono::steady_clock::now();
+        double lastCpu = threadSeconds();
         int shiftsSeen = 0;
         bool inShift = false;
         player.setAfterFrame([&] {
             tk::Scene* s = tk::Director::getInstance()->getRunningScene();
             if (offscreen && s) offscreen->render(*s);
             auto now = std::chrono::steady_clock::now();
+            double nowCpu = threadSeconds();
             bool shiftNow = s && s->getChildByTag(kShiftLayerTag);
             if (shiftNow && !inShift) ++shiftsSeen;
             inShift = shiftNow;
             if (shiftNow && shiftsSeen <= 2) {
                 ShiftTime& t = shiftsSeen == 1 ? run.first : run.again;
                 t.wall += std::chrono::duration<double>(now - last).count();
+                t.cpu += nowCpu - lastCpu;
                 t.game += 1.0 / 60;
             }
             last = now;
+            lastCpu = nowCpu;
         });
         Autoplayer::Outcome outcome = player.run();
         if (!outcome.asked || outcome.shifts != shifts) {
@@ -135,6 +161,7 @@ bool playOnce(bool draw, bool busy, int times, Run& run) {
 void playShift(benchmark::State& state, bool draw, bool busy, int times = 1) {
     double game = 0, wall = 0;
     Run best;
+    double bestCpu = 0, bestAgainCpu = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         Run run;
@@ -148,16 +175,20 @@ void playShift(benchmark::State& state, bool draw, bool busy, int times = 1) {
         // the shift figures are the best run's: on a shared machine the others mostly measure the neighbours
         if (run.first.rate() > best.first.rate()) best.first = run.first;
         if (run.again.rate() > best.again.rate()) best.again = run.again;
+        bestCpu = std::max(bestCpu, run.first.cpuRate());
+        bestAgainCpu = std::max(bestAgainCpu, run.again.cpuRate());
     }
     state.counters["game_s"] = game / static_cast<double>(state.iterations());
     state.counters["x_realtime"] = wall > 0 ? game / wall : 0;
     // the first shift alone, without start-up, but with the assets it loads on its first frames
     state.counters["shift_game_s"] = best.first.game;
     state.counters["shift_x_realtime"] = best.first.rate();
+    state.counters["shift_cpu_x_realtime"] = bestCpu;
     // the same stage played again in the same process, its assets already loaded: simulation and looks
     if (times > 1) {
         state.counters["again_game_s"] = best.again.game;
         state.counters["again_x_realtime"] = best.again.rate();
+        state.counters["again_cpu_x_realtime"] = bestAgainCpu;
     }
 }
 
