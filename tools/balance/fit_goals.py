@@ -11,6 +11,7 @@ Rules (the aims: three stars for the good player, one for the average one, on ev
   and at most the average player's lowest earnings / 0.44 (one star needs 44 %).
 - Heart goal (stage 2) and served-guest goal (stage 3): the lower of the two players' lowest results in
   the window times SURE_SHARE, so both pass them; the average player, not the good one, sets them.
+- Level 1 is left out: its first stage is the tutorial's short shift and its goals are given.
 - No goal falls from one level to the next: each anchor is at most the one after it (the lower one
   wins), so a goal never asks more than a later level asks.
 
@@ -42,7 +43,7 @@ def anchors(family):
 def fit(rows):
     by = {}
     for r in rows:
-        if r.get('coins') is None or r.get('error'):
+        if r.get('coins') is None or r.get('error') or (r['family'], r['level']) == ('normal', 1):
             continue
         by.setdefault((r['family'], r['stage'], r['skill']), []).append(r)
     out = []

@@ -13,8 +13,14 @@ Rules
   and every second one below it, stage 2 the ones in between, stage 3 the newest in a row (each list is written newest first). A dish is skipped
   when it would take the stage past 14 ingredients or 4 kitchenware items.
 - Dish counts grow by one every four levels: stages 1 and 2 up to 6 (event levels 5), stage 3 one more up to 5.
-- Goals: each goal column is interpolated linearly in the level between the pinned rows; the heart goal
-  (stage 2) and the served-guest goal (stage 3) are capped by what a 70-second shift can seat (capacity below).
+- Goals: the pinned goals stay exactly as given. Every other goal column is interpolated linearly in the
+  level between the anchors of goal_anchors.csv (beside this file), which tools/balance/fit_goals.py fits
+  to what the built-in good and average players reach with what a free player owns by then
+  (tools/balance/economy.py): three stars for the good player and one for the average one on every
+  stage. A pinned value at or below the fitted line is an anchor of its column too (the line bends down
+  to it, as at the start); one above it stands alone, a level that asks more than its neighbours. The
+  heart goal (stage 2) and the served-guest goal (stage 3) are capped by what a 70-second shift can seat
+  (capacity below).
 """
 import csv
 import math
@@ -43,6 +49,19 @@ PINNED = {
     ('event', 30): ((1603,), (1894, 88), (1694, 18),
                     [102, 100, 98, 96, 94], [101, 99, 97, 95, 93], [102, 101, 100, 99, 98]),
 }
+
+
+ANCHORS = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'goal_anchors.csv')
+
+
+def read_anchors():
+    """family -> [(level, (coins1, coins2, hearts2, coins3, served3))]"""
+    out = {}
+    with open(ANCHORS) as f:
+        for row in csv.DictReader(r for r in f if not r.startswith('#')):
+            out.setdefault(row['family'], []).append(
+                (int(row['level']), tuple(int(row[k]) for k in ('coins1', 'coins2', 'hearts2', 'coins3', 'served3'))))
+    return out
 
 
 def guest_interval(level):
@@ -111,30 +130,41 @@ def interpolate(anchors, level):
     return anchors[-1][1]
 
 
-def goals(family, level):
-    pins = [(lv, p) for (fam, lv), p in PINNED.items() if fam == family and p[0] is not None]
+PINNED_COLUMNS = (lambda p: p[0][0], lambda p: p[1][0], lambda p: p[1][1], lambda p: p[2][0],
+                  lambda p: p[2][1])
+
+
+def column_anchors(anchors, family, i):
+    """The anchors of goal column i: the fitted ones, with a pinned value in place of the fitted line
+    where it is not above it."""
+    pinned = {lv: PINNED_COLUMNS[i](p) for (fam, lv), p in PINNED.items() if fam == family and p[0] is not None}
+    fitted = [(lv, g[i]) for lv, g in anchors[family] if lv not in pinned]
+    low = [(lv, v) for lv, v in pinned.items() if v <= interpolate(fitted, lv)]
+    return sorted(fitted + low)
+
+
+def goals(anchors, family, level):
     pin = PINNED.get((family, level))
     if pin and pin[0] is not None:
         return pin[0][0], pin[1][0], pin[1][1], pin[2][0], pin[2][1]
-    col = lambda f: interpolate([(lv, f(p)) for lv, p in pins], level)
+    col = lambda i: interpolate(column_anchors(anchors, family, i), level)
     cap = seat_capacity(level)
-    coins1 = round(col(lambda p: p[0][0]))
-    coins2 = round(col(lambda p: p[1][0]))
-    hearts = min(round(col(lambda p: p[1][1])), 5 * cap)
-    coins3 = round(col(lambda p: p[2][0]))
-    served = min(round(col(lambda p: p[2][1])), cap)
+    coins1, coins2, coins3 = round(col(0)), round(col(1)), round(col(3))
+    hearts = max(1, min(math.floor(col(2)), 5 * cap))
+    served = max(1, min(math.floor(col(4)), cap))
     return coins1, coins2, hearts, coins3, served
 
 
 def main():
     dishes = read_dishes()
+    anchors = read_anchors()
     lines = ['# Stage goals and ordered dishes, written by tools/levelgen/levelgen.py (edit the rules there).',
              '# coins: the coin goal (one star at 44 %, three at 95 %); hearts: goal of stage 2; served: guests',
              '# served, goal of stage 3 (0 = no goal); dishes: the dish numbers its guests order.',
              'family,level,stage,coins,hearts,served,dishes']
     for family, count in (('normal', NORMAL_LEVELS), ('event', EVENT_LEVELS)):
         for level in range(1, count + 1):
-            c1, c2, hearts, c3, served = goals(family, level)
+            c1, c2, hearts, c3, served = goals(anchors, family, level)
             pin = PINNED.get((family, level))
             rows = [(c1, 0, 0), (c2, hearts, 0), (c3, 0, served)]
             for stage in (1, 2, 3):

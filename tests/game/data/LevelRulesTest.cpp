@@ -8,19 +8,33 @@ const ContentTables& tables() {
     return ContentTables::get();
 }
 
-// Given rows the authored levels keep where the model of a 70-second shift says they ask more than it
-// seats: these goals need the encyclopedia start bonus or overtime.
-const std::vector<std::string> kGivenAboveCapacity = {
+// Given rows the authored levels keep although they break a rule: some ask more than the model of a
+// 70-second shift seats (they need the encyclopedia start bonus or overtime), and the given goals of
+// levels 100 and 195 and of event level 30 stand well above the authored line around them, which
+// follows what the built-in players reach.
+const std::vector<std::string> kGivenApart = {
     // the tutorial stage's coin goal is small, the next level's is given much higher
     "normal 2-1: coin goal jumps from 100 to 245",
+    "normal 100-1: coin goal jumps from 1056 to 2205",
+    "normal 100-2: coin goal jumps from 1068 to 2525",
     "normal 100-3: served goal 19 above seat capacity 18",
+    "normal 100-3: coin goal jumps from 1015 to 2577",
+    "normal 101-1: coin goal jumps from 2205 to 1056",
+    "normal 101-2: coin goal jumps from 2525 to 1068",
+    "normal 101-3: coin goal jumps from 2577 to 1029",
+    "normal 195-1: coin goal jumps from 1174 to 3128",
+    "normal 195-2: coin goal jumps from 1226 to 2986",
+    "normal 195-3: coin goal jumps from 1243 to 3462",
+    "event 30-1: coin goal jumps from 1020 to 1603",
     "event 30-2: heart goal 88 above 80",
+    "event 30-2: coin goal jumps from 975 to 1894",
     "event 30-3: served goal 18 above seat capacity 16",
+    "event 30-3: coin goal jumps from 1085 to 1694",
 };
 
 TEST(LevelRules, AuthoredLevelsKeepEveryRule) {
     std::vector<std::string> broken = LevelRules::check(tables());
-    EXPECT_EQ(broken, kGivenAboveCapacity);
+    EXPECT_EQ(broken, kGivenApart);
 }
 
 TEST(LevelRules, GivenRowsHoldExactly) {
@@ -97,8 +111,8 @@ struct BrokenStage : ::testing::Test {
     std::vector<std::string> newFaults() {
         std::vector<std::string> out;
         for (const std::string& f : LevelRules::check(t))
-            if (std::find(kGivenAboveCapacity.begin(), kGivenAboveCapacity.end(), f) ==
-                kGivenAboveCapacity.end())
+            if (std::find(kGivenApart.begin(), kGivenApart.end(), f) ==
+                kGivenApart.end())
                 out.push_back(f);
         return out;
     }
