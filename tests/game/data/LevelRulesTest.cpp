@@ -111,9 +111,7 @@ struct BrokenStage : ::testing::Test {
     std::vector<std::string> newFaults() {
         std::vector<std::string> out;
         for (const std::string& f : LevelRules::check(t))
-            if (std::find(kGivenApart.begin(), kGivenApart.end(), f) ==
-                kGivenApart.end())
-                out.push_back(f);
+            if (std::find(kGivenApart.begin(), kGivenApart.end(), f) == kGivenApart.end()) out.push_back(f);
         return out;
     }
 };
