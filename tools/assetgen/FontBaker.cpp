@@ -5,7 +5,7 @@
 namespace assetgen {
 
 const std::string& FontBaker::charset() {
-    static const std::string cs = "0123456789$+-x/:#%., X";
+    static const std::string cs = "0123456789$+-x/:#%., Xs"; // "s": seconds after a cooking time
     return cs;
 }
 
