@@ -4,6 +4,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/LayerMultiplex.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 using namespace tk;
 
@@ -99,4 +100,22 @@ TEST(LayerMultiplexTest, SwitchToShowsOneLayerAtATime) {
     EXPECT_EQ(b->getParent(), m.get());
     m->switchTo(0);
     EXPECT_EQ(a->getParent(), m.get());
+}
+
+// A popup's dimming layer: translucent black over what is drawn before it (a layer, a sprite) darkens it.
+TEST_F(ClippingNodeTest, TranslucentLayerDarkensWhatIsUnder) {
+    clip_->setStencil(nullptr);
+    writePng("white.png", rt::solid(100, 100, Color4B{255, 255, 255, 255}), 100, 100);
+    auto white = Sprite::create("white.png");
+    ASSERT_TRUE(white);
+    white->setPosition(50, 75);
+    white->setScaleY(0.5f);
+    clip_->addChild(white, 1);
+    clip_->addChild(LayerColor::create(Color4B{0, 0, 0, 153}, 100, 100), 2);
+    out_->render(*scene_);
+    constexpr int kUnder = 255 * (255 - 153) / 255;
+    Color4B onLayer = out_->pixel(50, 75), onSprite = out_->pixel(50, 25);
+    EXPECT_NEAR(onLayer.r, kUnder, 3) << "red layer under 60 % black";
+    EXPECT_EQ(onLayer.g, 0);
+    EXPECT_NEAR(onSprite.g, kUnder, 3) << "white sprite under 60 % black";
 }
