@@ -207,6 +207,7 @@ def main():
     ap.add_argument("--earnings", type=read_earnings, default=None,
                     help="an earlier --json file: the model player earns what the good player did there")
     ap.add_argument("--json", help="also write every result as JSON here")
+    ap.add_argument("--notes", help="a Markdown file whose text goes under the title (how to read the run)")
     ap.add_argument("--out", default="-")
     opts = ap.parse_args()
     skills = [s for s in opts.skills.split(",") if s]
@@ -239,7 +240,11 @@ def main():
                 key, r, err = j.result()
                 results[key] = (r, err)
     missing = [stage_name(*k) for k in stages if k not in saves]
-    text = "# Balance report\n\n" + summary(results) + "\n" + table(results)
+    notes = ""
+    if opts.notes:
+        with open(opts.notes) as f:
+            notes = f.read().strip() + "\n\n"
+    text = "# Balance report\n\n" + notes + "## Results\n\n" + summary(results) + "\n" + table(results)
     if missing:
         text += f"\nStages without a prepared save: {', '.join(missing)}\n"
     if opts.out == "-":
