@@ -125,8 +125,9 @@ void HintLayer::menuCallback(tk::Ref* sender) {
             SoundData::getInstance()->playSound("mp3/sound_djwx.mp3");
             return;
         }
-        // The roulette must be up before the coins go, so a spin is never paid for nothing.
-        if (!scene->getChildByTag(2003) && !openRoulette(scene)) {
+        // The roulette must be up before the coins go, so a spin is never paid for nothing (nor for
+        // a wheel already turning).
+        if (scene->getChildByTag(2003) || !openRoulette(scene)) {
             SoundData::getInstance()->playSound("mp3/sound_djwx.mp3");
             return;
         }
