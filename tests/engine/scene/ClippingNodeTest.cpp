@@ -119,3 +119,42 @@ TEST_F(ClippingNodeTest, TranslucentLayerDarkensWhatIsUnder) {
     EXPECT_EQ(onLayer.g, 0);
     EXPECT_NEAR(onSprite.g, kUnder, 3) << "white sprite under 60 % black";
 }
+
+namespace {
+class PhoneFrameDimTest : public rt::AssetDir {};
+} // namespace
+
+// The same at a phone's frame (fixed height, a fractional visible width) with the layer's default size:
+// a sheet of batched premultiplied sprites and a closed clip before it, the director paused as a popup
+// leaves it. Every edge of the frame is darkened, nothing is left undimmed.
+TEST_F(PhoneFrameDimTest, DefaultSizedDimDarkensTheWholeFrame) {
+    auto* d = Director::getInstance();
+    d->setFrameSize({1080, 2340});
+    d->setDesignResolutionSize({640, 1385});
+    const Size vis = d->getVisibleSize();
+    writePng("white.png", rt::solid(64, 64, Color4B{255, 255, 255, 255}), 64, 64);
+    auto scene = Scene::create();
+    for (float y = 0; y < vis.height + 32; y += 64)
+        for (float x = 0; x < vis.width + 32; x += 64) {
+            auto tile = Sprite::create("white.png");
+            ASSERT_TRUE(tile);
+            tile->setPosition(x, y);
+            scene->addChild(tile);
+        }
+    auto stencil = Node::create();
+    stencil->setContentSize(Size(200, 200));
+    auto clip = ClippingNode::create(stencil);
+    clip->addChild(Sprite::create("white.png"));
+    scene->addChild(clip);
+    scene->addChild(LayerColor::create(Color4B{0, 0, 0, 153}));
+    d->pause();
+    auto out = OffscreenRenderer::create(1080, 2340);
+    ASSERT_TRUE(out);
+    out->render(*scene);
+    constexpr int kUnder = 255 * (255 - 153) / 255;
+    for (auto [x, y] : {std::pair{0, 0}, {1079, 0}, {0, 2339}, {1079, 2339}, {540, 1170}, {100, 2240}}) {
+        Color4B c = out->pixel(x, y);
+        EXPECT_NEAR(c.r, kUnder, 3) << x << "," << y;
+        EXPECT_NEAR(c.b, kUnder, 3) << x << "," << y;
+    }
+}
