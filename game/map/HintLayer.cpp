@@ -10,6 +10,8 @@
 #include "framework/ImageControl.h"
 #include "framework/PlatfromBridge.h"
 #include "framework/SoundData.h"
+#include "framework/StoreLayer.h"
+#include "framework/TopInformation.h"
 #include "framework/Utils.h"
 #include "map/PreviewRules.h"
 
@@ -110,9 +112,12 @@ void HintLayer::menuCallback(tk::Ref* sender) {
         break;
     case 2:
     case 3:
-        // The store arrives with its own screen; until then (and wherever there is no map) the
-        // hint only closes.
-        outAction();
+        // The store opens on the map only; in the shift the hint just closes.
+        TopInformation::RemoveBeforeLayer();
+        if (StoreLayer::openOnMap(tag == 2 ? 0 : 2))
+            removeFromParent();
+        else
+            outAction();
         break;
     case 4:
     case 5:

@@ -1,6 +1,8 @@
 #include "map/HintLayer.h"
 #include "PreviewTestFixture.h"
 #include "engine/scene/MenuItem.h"
+#include "framework/StoreLayer.h"
+#include "framework/StoreRules.h"
 
 namespace {
 
@@ -98,14 +100,39 @@ TEST_F(HintLayerTest, CoinSpinChargesOnlyWhenTheRouletteOpens) {
     }
 }
 
-TEST_F(HintLayerTest, StoreButtonsWithoutAStoreAndCloseSlideOut) {
-    for (int tag : {0, 3}) {
-        HintLayer* h = open(3);
+TEST_F(HintLayerTest, StoreButtonsWithoutTheMapAndCloseSlideOut) {
+    HintLayer* h = open(3);
+    ASSERT_NE(h, nullptr);
+    press(h, 0);
+    EXPECT_NE(scene->getChildByTag(HintLayer::kTag), nullptr); // still sliding
+    run(0.3);
+    EXPECT_EQ(scene->getChildByTag(HintLayer::kTag), nullptr);
+
+    // In the shift there is no map for the store: the hint only closes.
+    tk::RefPtr<tk::Node> map(scene->getChildByTag(102));
+    map->removeFromParent();
+    for (int type : {2, 3}) {
+        h = open(type);
         ASSERT_NE(h, nullptr);
-        press(h, tag);
-        EXPECT_NE(scene->getChildByTag(HintLayer::kTag), nullptr); // still sliding
+        press(h, type);
+        EXPECT_NE(scene->getChildByTag(HintLayer::kTag), nullptr) << type;
         run(0.3);
-        EXPECT_EQ(scene->getChildByTag(HintLayer::kTag), nullptr) << tag;
+        EXPECT_EQ(scene->getChildByTag(HintLayer::kTag), nullptr) << type;
+    }
+}
+
+TEST_F(HintLayerTest, StoreButtonsOpenTheStoreOnTheMapAtOnce) {
+    const std::pair<int, int> cases[] = {{2, kStoreCoinPage}, {3, kStorePowerPage}};
+    for (const auto& [type, page] : cases) {
+        HintLayer* h = open(type);
+        ASSERT_NE(h, nullptr);
+        press(h, type);
+        EXPECT_EQ(scene->getChildByTag(HintLayer::kTag), nullptr) << type;
+        auto* store = dynamic_cast<StoreLayer*>(mapLayer->getChildByTag(StoreLayer::kTag));
+        ASSERT_NE(store, nullptr) << type;
+        EXPECT_EQ(store->getLocalZOrder(), StoreLayer::kZ);
+        EXPECT_EQ(store->currentPage(), page);
+        store->removeFromParent();
     }
 }
 
