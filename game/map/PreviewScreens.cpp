@@ -2,10 +2,10 @@
 
 #include "collections/FoodMenuLayer.h"
 #include "collections/FoodMenuTableView.h"
+#include "collections/RouletteLayer.h"
 #include "collections/UpgradeFoodLayer.h"
 #include "collections/UpgradeKitchenLayer.h"
 #include "data/GameData.h"
-#include "framework/StoreLayer.h"
 #include "framework/TopInformation.h"
 #include "map/CheckedLayer.h"
 #include "map/HallowmasLayer.h"
@@ -17,7 +17,7 @@
 void registerPreviewScreens() {
     registerFoodUpgradeScreen();
     registerKitchenUpgradeScreen();
-    registerStoreScreen();
+    registerRouletteScreen();
     TopInformation::registerPopup(CheckedLayer::kTag, [](int level) -> tk::RefPtr<tk::Node> {
         GameData::getInstance()->level = level;
         return CheckedLayer::create();
