@@ -6,6 +6,7 @@
 #include "collections/UpgradeFoodLayer.h"
 #include "collections/UpgradeKitchenLayer.h"
 #include "data/GameData.h"
+#include "framework/StoreLayer.h"
 #include "framework/TopInformation.h"
 #include "map/CheckedLayer.h"
 #include "map/HallowmasLayer.h"
@@ -18,6 +19,7 @@ void registerPreviewScreens() {
     registerFoodUpgradeScreen();
     registerKitchenUpgradeScreen();
     registerRouletteScreen();
+    registerStoreScreen();
     TopInformation::registerPopup(CheckedLayer::kTag, [](int level) -> tk::RefPtr<tk::Node> {
         GameData::getInstance()->level = level;
         return CheckedLayer::create();
