@@ -10,6 +10,7 @@
 #include "framework/Utils.h"
 #include "map/HintLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -26,12 +27,21 @@ void addBeside(tk::Node* badge, tk::RefPtr<tk::Label> label) {
 }
 
 // A wrapped text block in the cell: `anchorY` 0.5 centres it on the point, 1 hangs it from it.
+// maxHeight > 0: a text that wraps to more lines than fit is drawn smaller (long translations), down to
+// two thirds of its size.
 void addText(tk::Node* cell, const std::string& text, float size, tk::Color3B color, tk::Vec2 at,
-             float anchorY, float width) {
+             float anchorY, float width, float maxHeight = 0) {
     auto label = Utils::getInstance()->addLabel(text, "", size, cell, at, 3, color);
     label->setAnchorPoint({0, anchorY});
     label->setHorizontalAlignment(tk::TextHAlignment::LEFT);
     label->setWidth(width);
+    const float h = label->getContentSize().height;
+    if (maxHeight > 0 && h > maxHeight) {
+        // drawn smaller, the same screen width holds longer lines, so the text fits in fewer of them
+        const float scale = std::max(maxHeight / h, 2.0f / 3.0f);
+        label->setWidth(width / scale);
+        label->setScale(scale);
+    }
 }
 } // namespace
 
@@ -170,9 +180,10 @@ void TableViewUpCook::cellBox(tk::TableViewCell* cell, ssize_t index) {
         }
     }
     addText(cell, u.name, 22, tk::Color3B::BLACK, at(0.32f, 0.66f), 0.5f, 0.33f * w);
-    addText(cell, u.description, 18, tk::Color3B::RED, at(0.318f, 0.55f), 1, 0.33f * w);
+    // the description fills the room between the name and the effect strip
+    addText(cell, u.description, 18, tk::Color3B::RED, at(0.318f, 0.55f), 1, 0.33f * w, 0.19f * h);
 
-    // The strip reads over a description that runs long.
+    // The strip reads over a description that still runs long.
     ut->addSpriteFrame("cfsj_sjb.png", at(0.48f, 0.27f), cell, 4);
     const char* effectIcon = u.id == 3100   ? "cfsj_logo_dh.png"
                              : u.id == 3200 ? "cfsj_logo_jb.png"
