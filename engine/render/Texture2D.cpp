@@ -1,4 +1,5 @@
 #include "engine/render/Texture2D.h"
+#include "engine/base/Log.h"
 #include <algorithm>
 #include <cassert>
 
@@ -14,6 +15,32 @@ RefPtr<Texture2D> Texture2D::createWithPixels(std::vector<uint8_t> rgba, int wid
     t->premultiplied_ = premultiplied;
     t->name_ = name;
     return t;
+}
+
+RefPtr<Texture2D> Texture2D::createDeferred(int width, int height, bool premultiplied,
+                                            const std::string& name, PixelSource source) {
+    assert(width >= 0 && height >= 0 && source);
+    RefPtr<Texture2D> t(new Texture2D());
+    t->source_ = std::move(source);
+    t->width_ = width;
+    t->height_ = height;
+    t->premultiplied_ = premultiplied;
+    t->name_ = name;
+    return t;
+}
+
+const std::vector<uint8_t>& Texture2D::getPixels() const {
+    if (source_) {
+        PixelSource source = std::move(source_);
+        source_ = nullptr; // one attempt: a damaged body is reported once and stays empty
+        std::string err;
+        auto px = source(err);
+        if (px && px->size() == size_t(width_) * size_t(height_) * 4)
+            pixels_ = std::move(*px);
+        else
+            logAssetError(name_, px ? "decoded image size differs from its header" : err);
+    }
+    return pixels_;
 }
 
 void* Texture2D::backendHandle(const void* backend) const {

@@ -2,20 +2,34 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tk {
 
-// An RGBA8 image in memory (premultiplied alpha unless stated); backends upload it on first draw.
+// An RGBA8 image (premultiplied alpha unless stated); backends upload it on first draw.
+//
+// A loaded file's pixels may wait for the first reader of getPixels: a headless run never draws, and
+// inflating and premultiplying every sheet it loads was most of its loading time. Size and format come
+// from the file's header at load. A body that fails to decode then is logged as an asset error under the
+// texture's name, and the texture has no pixels: backends draw nothing with it.
 class Texture2D : public Ref {
 public:
+    // Gives width * height * 4 bytes, or nothing with the reason in its argument.
+    using PixelSource = std::function<std::optional<std::vector<uint8_t>>(std::string& errorOut)>;
     static RefPtr<Texture2D> createWithPixels(std::vector<uint8_t> rgba, int width, int height,
                                               bool premultiplied, const std::string& name);
+    // Decodes through source on the first getPixels (main thread only).
+    static RefPtr<Texture2D> createDeferred(int width, int height, bool premultiplied,
+                                            const std::string& name, PixelSource source);
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
-    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    // Empty when deferred decoding failed.
+    const std::vector<uint8_t>& getPixels() const;
+    bool pixelsDecoded() const { return !source_; }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     const std::string& getName() const { return name_; } // the file it came from
     // Backend-owned upload of this texture; opaque to everything else.
@@ -28,7 +42,8 @@ public:
     ~Texture2D() override;
 
 private:
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable PixelSource source_; // set until the deferred pixels are decoded
     int width_ = 0, height_ = 0;
     bool premultiplied_ = true;
     std::string name_;

@@ -6,6 +6,9 @@
 #include "engine/render/formats/PvrImage.h"
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
+#include <cstring>
+#include <zlib.h>
 
 namespace tk {
 
@@ -21,15 +24,85 @@ std::optional<DecodedImage> fromPvr(std::vector<uint8_t>&& bytes, std::string& e
     return img;
 }
 
-std::optional<DecodedImage> loadFile(const std::string& fullPath, std::string& err) {
+uint32_t be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The size in a PNG's IHDR chunk when the chunk is whole, well formed and of a size we decode;
+// anything else is left to the decoder, which says what is wrong.
+std::optional<std::pair<int, int>> pngSize(const std::vector<uint8_t>& b) {
+    static const uint8_t kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() < 33 || !std::equal(kSig, kSig + 8, b.begin())) return std::nullopt;
+    const uint8_t* c = b.data() + 8;
+    if (be32(c) != 13 || std::memcmp(c + 4, "IHDR", 4) != 0) return std::nullopt;
+    if (be32(c + 21) != uint32_t(crc32(crc32(0, nullptr, 0), c + 4, 17))) return std::nullopt;
+    uint32_t w = be32(c + 8), h = be32(c + 12);
+    unsigned depth = c[16], type = c[17];
+    bool depthFits = type == 0   ? (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)
+                     : type == 3 ? (depth == 1 || depth == 2 || depth == 4 || depth == 8)
+                                 : (type == 2 || type == 4 || type == 6) && (depth == 8 || depth == 16);
+    if (!depthFits || c[18] != 0 || c[19] != 0 || c[20] > 1) return std::nullopt;
+    constexpr uint32_t kMaxSide = 16384;
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
+    return std::pair{int(w), int(h)};
+}
+
+// The size from the file's header alone, when its header reads as the decoder would read it.
+std::optional<std::pair<int, int>> headerSize(const std::vector<uint8_t>& bytes) {
+    std::string ignored;
+    if (isCcz(bytes)) {
+        uint32_t total = 0;
+        auto head = peekCcz(bytes, kPvrHeaderBytes, total);
+        auto info = head ? readPvrHeader(head->data(), head->size(), total, ignored) : std::nullopt;
+        if (!info) return std::nullopt;
+        return std::pair{info->width, info->height};
+    }
+    if ((bytes.size() >= 4 && bytes[0] == 'P' && bytes[1] == 'V' && bytes[2] == 'R') ||
+        (bytes.size() >= 48 && bytes[44] == 'P' && bytes[45] == 'V' && bytes[46] == 'R' &&
+         bytes[47] == '!')) {
+        auto info = readPvrHeader(bytes.data(), bytes.size(), bytes.size(), ignored);
+        if (!info) return std::nullopt;
+        return std::pair{info->width, info->height};
+    }
+    return pngSize(bytes);
+}
+} // namespace
+
+std::optional<TextureCache::LoadedImage> TextureCache::loadFile(const std::string& fullPath,
+                                                                std::string& err) {
     auto bytes = FileUtils::getInstance().getDataFromFile(fullPath);
     if (!bytes) {
         err = "cannot read file";
         return std::nullopt;
     }
-    return TextureCache::decodeImage(*bytes, err);
+    LoadedImage loaded;
+    if (auto size = headerSize(*bytes)) {
+        loaded.image.width = size->first, loaded.image.height = size->second;
+        loaded.encoded = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+        return loaded;
+    }
+    // no header we read ourselves, or one that does not read: the decoder reports it now, as it always did
+    auto img = decodeImage(*bytes, err);
+    if (!img) return std::nullopt;
+    loaded.image = std::move(*img);
+    return loaded;
 }
-} // namespace
+
+RefPtr<Texture2D> TextureCache::makeTexture(LoadedImage&& loaded, const std::string& name) {
+    DecodedImage& img = loaded.image;
+    if (!loaded.encoded)
+        return Texture2D::createWithPixels(std::move(img.rgba), img.width, img.height, true, name);
+    return Texture2D::createDeferred(
+        img.width, img.height, true, name,
+        [bytes = std::move(loaded.encoded), w = img.width, h = img.height](std::string& err) {
+            auto decoded = decodeImage(*bytes, err);
+            if (decoded && (decoded->width != w || decoded->height != h)) {
+                err = "decoded image size differs from its header";
+                decoded.reset();
+            }
+            return decoded ? std::optional<std::vector<uint8_t>>(std::move(decoded->rgba)) : std::nullopt;
+        });
+}
 
 TextureCache* TextureCache::getInstance() {
     static bool hooked = false;
@@ -111,7 +184,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         logAssetError(file, err);
         return nullptr;
     }
-    auto tex = Texture2D::createWithPixels(std::move(img->rgba), img->width, img->height, true, file);
+    auto tex = makeTexture(std::move(*img), file);
     Texture2D* raw = tex;
     textures_[full] = std::move(tex);
     return raw;
@@ -160,8 +233,7 @@ void TextureCache::processAsync() {
         } else {
             auto img = p.result.get(); // waits for the worker: completion is tied to the frame
             if (img) {
-                auto t =
-                    Texture2D::createWithPixels(std::move(img->rgba), img->width, img->height, true, p.file);
+                auto t = makeTexture(std::move(*img), p.file);
                 tex = t;
                 textures_[p.fullPath] = std::move(t);
             } else {

@@ -2,6 +2,7 @@
 #include "engine/render/Texture2D.h"
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -27,7 +28,8 @@ public:
     // Drops every texture and pending load (Director::reset and tests).
     static void destroyInstance();
 
-    // Null (logged once per name) when the file is missing or cannot be decoded.
+    // Null (logged once per name) when the file is missing or cannot be decoded. PNG and PVR files whose
+    // header reads load without their pixels: damage past the header is logged by the first reader.
     Texture2D* addImage(const std::string& file);
     // The callback gets null for a file that cannot be loaded, so a caller counting completions
     // still sees every request finish.
@@ -46,10 +48,17 @@ public:
 private:
     TextureCache() = default;
     ~TextureCache();
+    // A file read for a texture: decoded pixels, or the file's bytes with the size its header gives.
+    struct LoadedImage {
+        DecodedImage image;
+        std::shared_ptr<const std::vector<uint8_t>> encoded; // set: decoding waits for the first reader
+    };
+    static std::optional<LoadedImage> loadFile(const std::string& fullPath, std::string& errorOut);
+    static RefPtr<Texture2D> makeTexture(LoadedImage&& loaded, const std::string& name);
     struct Pending {
         std::string file, fullPath;
         uint64_t requestFrame;
-        std::future<std::optional<DecodedImage>> result;
+        std::future<std::optional<LoadedImage>> result;
         std::shared_ptr<std::string> error;
         AsyncCallback callback;
     };

@@ -173,6 +173,45 @@ std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes,
     return out;
 }
 
+std::optional<std::vector<uint8_t>> peekCcz(const std::vector<uint8_t>& bytes, size_t count,
+                                            uint32_t& totalOut) {
+    if (bytes.size() < kHeaderSize || !isCcz(bytes)) return std::nullopt;
+    const uint8_t* h = bytes.data();
+    const bool encrypted = bytes[3] == 'p';
+    uint32_t len = readBe32(h + 12);
+    if (readBe16(h + 4) != 0 || len > kMaxUncompressed) return std::nullopt;
+    const uint8_t* src = bytes.data() + kHeaderSize;
+    // a header's worth of output never needs more input than this, short of a pathological stream
+    size_t srcLen = std::min<size_t>(bytes.size() - kHeaderSize, 64 * 1024);
+    std::vector<uint8_t> head;
+    if (encrypted) {
+        uint32_t key[4];
+        {
+            std::lock_guard lock(gKeyMutex);
+            if (!gHasKey) return std::nullopt;
+            std::memcpy(key, gKey, sizeof key);
+        }
+        // the key stream runs by word index, so a prefix unprotects the same as the whole stream
+        head.assign(src, src + srcLen);
+        applyKeyStream(head.data(), head.size(), key);
+        src = head.data();
+    }
+    std::vector<uint8_t> out(std::min<size_t>(count, len));
+    if (out.empty()) return std::nullopt;
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) return std::nullopt;
+    zs.next_in = const_cast<Bytef*>(src);
+    zs.avail_in = uInt(srcLen);
+    zs.next_out = out.data();
+    zs.avail_out = uInt(out.size());
+    int rc = inflate(&zs, Z_NO_FLUSH);
+    bool full = (rc == Z_OK || rc == Z_STREAM_END) && zs.avail_out == 0;
+    inflateEnd(&zs);
+    if (!full) return std::nullopt;
+    totalOut = len;
+    return out;
+}
+
 std::vector<uint8_t> encodeCcz(const std::vector<uint8_t>& raw, bool encrypt, const uint32_t key[4]) {
     uLongf bound = compressBound(uLong(raw.size()));
     std::vector<uint8_t> out(kHeaderSize + bound);

@@ -25,6 +25,11 @@ std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes,
 // Same with an explicit key (null: no key).
 std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes, const uint32_t* key,
                                               std::string& errorOut);
+// The first min(count, uncompressed length) bytes of the stream, with the header's uncompressed length
+// in totalOut, inflating no more than that; nothing when the header or the stream's start do not read
+// (decodeCcz tells why). The protected stream's checksum is not checked: it covers the whole stream.
+std::optional<std::vector<uint8_t>> peekCcz(const std::vector<uint8_t>& bytes, size_t count,
+                                            uint32_t& totalOut);
 // key is only read when encrypt is true.
 std::vector<uint8_t> encodeCcz(const std::vector<uint8_t>& raw, bool encrypt, const uint32_t key[4]);
 

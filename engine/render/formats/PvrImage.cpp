@@ -1,4 +1,5 @@
 #include "engine/render/formats/PvrImage.h"
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <utility>
@@ -100,6 +101,7 @@ std::optional<Layout> readV2(const uint8_t* d, size_t n, std::string& err) {
     return pixelsAt(headerLen, n, w, h, false, err);
 }
 
+// data holds at least the first min(size, kPvrHeaderBytes) of the file's size bytes.
 std::optional<Layout> readLayout(const uint8_t* data, size_t size, std::string& errorOut) {
     if (!data || size < 4) {
         errorOut = "file too short for a PVR header";
@@ -123,6 +125,17 @@ PvrImage imageOf(const Layout& l) {
 }
 
 } // namespace
+
+std::optional<PvrInfo> readPvrHeader(const uint8_t* head, size_t headSize, size_t fileSize,
+                                     std::string& errorOut) {
+    if (headSize < std::min(fileSize, kPvrHeaderBytes)) {
+        errorOut = "PVR header truncated";
+        return std::nullopt;
+    }
+    auto layout = readLayout(head, fileSize, errorOut);
+    if (!layout) return std::nullopt;
+    return PvrInfo{int(layout->width), int(layout->height), layout->premultiplied};
+}
 
 std::optional<PvrImage> readPvr(const uint8_t* data, size_t size, std::string& errorOut) {
     auto layout = readLayout(data, size, errorOut);

@@ -22,6 +22,16 @@ inline std::optional<PvrImage> readPvr(const std::vector<uint8_t>& bytes, std::s
 }
 // The same, taking the pixels out of the file's buffer instead of copying them.
 std::optional<PvrImage> readPvr(std::vector<uint8_t>&& bytes, std::string& errorOut);
+// What a PVR header says, checked as readPvr checks it.
+struct PvrInfo {
+    int width = 0, height = 0;
+    bool premultiplied = false;
+};
+// The header lies in the first kPvrHeaderBytes; headSize may be shorter only when the whole file is.
+constexpr size_t kPvrHeaderBytes = 52;
+// Fails exactly where readPvr would on the same file of fileSize bytes, reading only its start.
+std::optional<PvrInfo> readPvrHeader(const uint8_t* head, size_t headSize, size_t fileSize,
+                                     std::string& errorOut);
 // Writes PVR v3, no metadata, one mip level; the flags word marks premultiplied alpha.
 std::vector<uint8_t> writePvr(const PvrImage& image);
 

@@ -63,6 +63,7 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
     int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
     std::vector<uint8_t> px = tex->getPixels();
+    if (px.size() != size_t(w) * size_t(h) * 4) return nullptr; // its file did not decode (logged)
     if (straight) unpremultiplyAlpha(px);
     if (transposed) {
         std::vector<uint8_t> t(px.size());

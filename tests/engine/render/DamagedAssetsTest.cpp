@@ -1,11 +1,13 @@
 // Every asset reader, through the loading path the game uses, on a file damaged in the test: the log
-// names the damaged file, nothing crashes and the node draws nothing.
+// names the damaged file, nothing crashes and the node draws nothing. A texture whose header reads is
+// loaded without its pixels; damage past the header shows when the pixels are first drawn.
 #include "RenderTestUtil.h"
 #include "engine/render/font/FontCache.h"
 #include "engine/render/formats/Ccz.h"
 #include "engine/render/formats/Plist.h"
 #include "engine/render/formats/PvrImage.h"
 #include "engine/render/headless/HeadlessRenderBackend.h"
+#include "engine/render/offscreen/OffscreenRenderer.h"
 #include "engine/scene/Armature.h"
 #include "engine/scene/ArmatureDataManager.h"
 #include "engine/scene/Label.h"
@@ -93,21 +95,37 @@ protected:
         r.render(*scene_);
         return r.trianglesLastFrame();
     }
+    // Pixels other than the clear colour in a frame drawn offscreen: the renderer that needs the pixels.
+    int pixelsDrawn() {
+        auto out = OffscreenRenderer::create(64, 64);
+        if (!out) return -1;
+        out->render(*scene_, {0, 0, 0, 255});
+        int n = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                Color4B c = out->pixel(x, y);
+                n += c.r != 0 || c.g != 0 || c.b != 0;
+            }
+        return n;
+    }
 
     RefPtr<Scene> scene_;
 };
 
 TEST_F(DamagedAssetsTest, LoggedWithTheFileNameAndNothingDrawn) {
+    enum Moment { AtLoad, AtFirstDraw }; // when the damage is reported
     struct Case {
         const char* name;
         const char* damaged; // the file the log must name
+        Moment at;
         std::function<void()> prepare;
         std::function<RefPtr<Node>()> load; // may give null: nothing to draw either
     };
     auto sprite = [](const char* f) { return [f] { return RefPtr<Node>(Sprite::create(f)); }; };
-    auto frameSprite = [](const char* plist) {
-        return [plist] {
-            EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist));
+    // a sheet whose texture's header reads loads its frames
+    auto frameSprite = [](const char* plist, bool loads = false) {
+        return [plist, loads] {
+            EXPECT_EQ(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist), loads);
             return RefPtr<Node>(Sprite::createWithSpriteFrameName("f.png"));
         };
     };
@@ -116,35 +134,50 @@ TEST_F(DamagedAssetsTest, LoggedWithTheFileNameAndNothingDrawn) {
     };
     auto effect = [](const char* f) { return [f] { return RefPtr<Node>(ParticleSystem::create(f)); }; };
     const Case cases[] = {
-        {"png cut short", "cut.png", [&] { writeCutPng("cut.png"); }, sprite("cut.png")},
-        {"png that is text", "text.png", [&] { write("text.png", "not an image at all"); },
+        {"png cut short", "cut.png", AtFirstDraw, [&] { writeCutPng("cut.png"); }, sprite("cut.png")},
+        {"png that is text", "text.png", AtLoad, [&] { write("text.png", "not an image at all"); },
          sprite("text.png")},
-        {"png signature only", "sig.png", [&] { write("sig.png", std::string("\x89PNG\r\n\x1a\n", 8)); },
-         sprite("sig.png")},
-        {"archive cut short", "cut.pvr.ccz",
+        {"png signature only", "sig.png", AtLoad,
+         [&] { write("sig.png", std::string("\x89PNG\r\n\x1a\n", 8)); }, sprite("sig.png")},
+        {"png with a damaged header checksum", "crc.png", AtLoad,
+         [&] {
+             writePng("crc.png", rt::solid(8, 8, {255, 0, 0, 255}), 8, 8);
+             auto b = read("crc.png");
+             b[29] ^= 1; // the IHDR chunk's CRC
+             write("crc.png", b);
+         },
+         sprite("crc.png")},
+        {"archive cut short", "cut.pvr.ccz", AtLoad,
          [&] {
              auto b = encodeCcz(pvr(), false, nullptr);
              b.resize(b.size() - 10);
              write("cut.pvr.ccz", b);
          },
          sprite("cut.pvr.ccz")},
-        {"archive with a damaged zlib stream", "zlib.pvr.ccz",
+        {"archive without its stream's end", "end.pvr.ccz", AtFirstDraw,
+         [&] {
+             auto b = encodeCcz(pvr(), false, nullptr);
+             b.resize(b.size() - 4); // the zlib checksum
+             write("end.pvr.ccz", b);
+         },
+         sprite("end.pvr.ccz")},
+        {"archive with a damaged zlib stream", "zlib.pvr.ccz", AtLoad,
          [&] {
              auto b = encodeCcz(pvr(), false, nullptr);
              for (size_t i = 18; i < b.size(); i += 3) b[i] ^= 0x5a;
              write("zlib.pvr.ccz", b);
          },
          sprite("zlib.pvr.ccz")},
-        {"archive with the wrong key", "key.pvr.ccz",
+        {"archive with the wrong key", "key.pvr.ccz", AtLoad,
          [&] { write("key.pvr.ccz", encodeCcz(pvr(), true, kOtherKey)); }, sprite("key.pvr.ccz")},
-        {"archive holding a damaged image", "inner.pvr.ccz",
+        {"archive holding a damaged image", "inner.pvr.ccz", AtLoad,
          [&] {
              auto p = pvr();
              p.resize(p.size() / 2);
              write("inner.pvr.ccz", encodeCcz(p, true, kKey));
          },
          sprite("inner.pvr.ccz")},
-        {"frame list cut short", "cut.plist",
+        {"frame list cut short", "cut.plist", AtLoad,
          [&] {
              writePng("cut_tex.png", rt::solid(8, 8, {255, 0, 0, 255}), 8, 8);
              sheet("cut.plist", "cut_tex.png");
@@ -153,31 +186,31 @@ TEST_F(DamagedAssetsTest, LoggedWithTheFileNameAndNothingDrawn) {
              write("cut.plist", b);
          },
          frameSprite("cut.plist")},
-        {"frame list with a damaged archive texture", "sheet.pvr.ccz",
+        {"frame list with a damaged archive texture", "sheet.pvr.ccz", AtLoad,
          [&] {
              sheet("sheet.plist", "sheet.pvr.ccz");
              write("sheet.pvr.ccz", encodeCcz(pvr(), true, kOtherKey));
          },
          frameSprite("sheet.plist")},
-        {"frame list with a damaged png texture", "sheet2.png",
+        {"frame list with a damaged png texture", "sheet2.png", AtFirstDraw,
          [&] {
              sheet("sheet2.plist", "sheet2.png");
              writeCutPng("sheet2.png");
          },
-         frameSprite("sheet2.plist")},
-        {"bitmap font without a line height", "bad.fnt", [&] { write("bad.fnt", "common lineHeight=0\n"); },
-         bmLabel("bad.fnt")},
-        {"bitmap font that is binary", "bin.fnt",
+         frameSprite("sheet2.plist", true)},
+        {"bitmap font without a line height", "bad.fnt", AtLoad,
+         [&] { write("bad.fnt", "common lineHeight=0\n"); }, bmLabel("bad.fnt")},
+        {"bitmap font that is binary", "bin.fnt", AtLoad,
          [&] { write("bin.fnt", std::string("BMF\x03\x01\x00\xff", 7)); }, bmLabel("bin.fnt")},
-        {"bitmap font with a damaged page", "page.png",
+        {"bitmap font with a damaged page", "page.png", AtFirstDraw,
          [&] {
              write("page.fnt", fnt("page.png"));
              writeCutPng("page.png");
          },
          bmLabel("page.fnt")},
-        {"truetype font that is not one", "bad.ttf", [&] { write("bad.ttf", std::string(300, 'x')); },
+        {"truetype font that is not one", "bad.ttf", AtLoad, [&] { write("bad.ttf", std::string(300, 'x')); },
          [] { return RefPtr<Node>(Label::createWithTTF("Play", "bad.ttf", 20)); }},
-        {"particle file cut short", "cut_fx.plist",
+        {"particle file cut short", "cut_fx.plist", AtLoad,
          [&] {
              particles("cut_fx.plist", "", "");
              auto b = read("cut_fx.plist");
@@ -185,18 +218,18 @@ TEST_F(DamagedAssetsTest, LoggedWithTheFileNameAndNothingDrawn) {
              write("cut_fx.plist", b);
          },
          effect("cut_fx.plist")},
-        {"particle file naming a damaged png", "spark.png",
+        {"particle file naming a damaged png", "spark.png", AtFirstDraw,
          [&] {
              particles("named_fx.plist", "spark.png", "");
              writeCutPng("spark.png");
          },
          effect("named_fx.plist")},
-        {"particle file with damaged embedded image", "embedded_fx.plist",
+        {"particle file with damaged embedded image", "embedded_fx.plist", AtLoad,
          [&] {
              particles("embedded_fx.plist", "", base64Encode({0x1f, 0x8b, 8, 0, 1, 2, 3, 4, 5, 6}));
          },
          effect("embedded_fx.plist")},
-        {"armature description cut short", "hero.xml",
+        {"armature description cut short", "hero.xml", AtLoad,
          [&] {
              writePng("hero.png", rt::solid(8, 8, {255, 0, 0, 255}), 8, 8);
              sheet("hero.plist", "hero.png");
@@ -217,14 +250,27 @@ TEST_F(DamagedAssetsTest, LoggedWithTheFileNameAndNothingDrawn) {
         testing::internal::CaptureStderr();
         RefPtr<Node> node = c.load();
         if (node) {
+            node->setPosition(32, 32);
             scene_->addChild(node);
             for (int f = 0; f < 30; ++f) Director::getInstance()->mainLoop(16'667);
         }
         size_t triangles = trianglesDrawn();
         std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_NE(log.find(c.damaged), std::string::npos) << log;
-        EXPECT_GE(assetErrorCount(), 1) << log;
-        EXPECT_EQ(triangles, 0u);
+        if (c.at == AtLoad) {
+            EXPECT_NE(log.find(c.damaged), std::string::npos) << log;
+            EXPECT_GE(assetErrorCount(), 1) << log;
+            EXPECT_EQ(triangles, 0u);
+        } else {
+            EXPECT_EQ(assetErrorCount(), 0) << log; // headless: never decoded
+        }
+        testing::internal::CaptureStderr();
+        int drawn = pixelsDrawn();
+        log = testing::internal::GetCapturedStderr();
+        if (c.at == AtFirstDraw) {
+            EXPECT_NE(log.find(c.damaged), std::string::npos) << log;
+            EXPECT_GE(assetErrorCount(), 1) << log; // what --strict-assets counts
+        }
+        EXPECT_EQ(drawn, 0);
         scene_->removeAllChildren();
         TextureCache::getInstance()->removeAllTextures();
         SpriteFrameCache::getInstance()->removeAll();
@@ -254,8 +300,9 @@ TEST_F(DamagedAssetsTest, TheSamePathsDrawGoodFiles) {
          }},
         {"bitmap font",
          [&] {
-             good();
-             write("good.fnt", fnt("good.png"));
+             // the page as large as the font says: offscreen drawing refuses coordinates past the texture
+             writePng("page16.png", rt::solid(16, 16, {255, 0, 0, 255}), 16, 16);
+             write("good.fnt", fnt("page16.png"));
          },
          [] { return RefPtr<Node>(Label::createWithBMFont("good.fnt", "AAA")); }},
         {"truetype font", [&] { std::filesystem::copy_file(FontCache::SYSTEM_FONT, path("good.ttf")); },
@@ -292,6 +339,7 @@ TEST_F(DamagedAssetsTest, TheSamePathsDrawGoodFiles) {
         scene_->addChild(node);
         for (int f = 0; f < 30; ++f) Director::getInstance()->mainLoop(16'667);
         EXPECT_GT(trianglesDrawn(), 0u);
+        EXPECT_GT(pixelsDrawn(), 0);
         EXPECT_EQ(assetErrorCount(), 0);
         scene_->removeAllChildren();
         TextureCache::getInstance()->removeAllTextures();

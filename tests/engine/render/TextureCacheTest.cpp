@@ -1,6 +1,8 @@
 #include "RenderTestUtil.h"
 #include "engine/render/formats/Ccz.h"
 #include "engine/render/formats/PvrImage.h"
+#include <iterator>
+#include <tuple>
 
 namespace {
 
@@ -87,11 +89,62 @@ TEST_F(TextureCacheTest, MissingAndBrokenFilesAreLoggedOnceAndGiveNull) {
     write("cut.pvr.ccz", cut);
     tk::setTextureArchiveKey(kKey[0], kKey[1], kKey[2], kKey[3]);
     auto* cache = tk::TextureCache::getInstance();
-    const char* names[] = {"missing.png", "wrongkey.pvr.ccz", "broken.png", "empty.png", "cut.pvr.ccz"};
+    const char* names[] = {"missing.png", "wrongkey.pvr.ccz", "broken.png", "empty.png"};
     for (int round = 0; round < 2; ++round)
         for (const char* f : names) EXPECT_EQ(cache->addImage(f), nullptr) << f;
-    EXPECT_EQ(tk::assetErrorCount(), 5); // once per name, not per attempt
+    EXPECT_EQ(tk::assetErrorCount(), 4); // once per name, not per attempt
     EXPECT_EQ(cache->textureCount(), 0u);
+
+    // only the stream's end is missing: the header reads, the damage shows when the pixels are decoded
+    tk::Texture2D* t = cache->addImage("cut.pvr.ccz");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(tk::assetErrorCount(), 4);
+    for (int round = 0; round < 2; ++round) EXPECT_TRUE(t->getPixels().empty());
+    EXPECT_EQ(tk::assetErrorCount(), 5);
+}
+
+// Loading reads sizes from the headers; the pixels are decoded by their first reader, the same bytes as
+// decoding at once gives.
+TEST_F(TextureCacheTest, PixelsWaitForTheirFirstReaderAndMatchTheDecoder) {
+    writePng("a.png",
+             {255, 0, 0, 255, 200, 100, 50, 128, 10, 20, 30, 0, 0, 0, 255, 255, 1, 2, 3, 4, 9, 9, 9, 9}, 3,
+             2);
+    std::vector<uint8_t> rgba(5 * 3 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 37);
+    // metadata between header and pixels, as packers write it
+    auto pvr = tk::writePvr(tk::PvrImage{5, 3, false, rgba});
+    pvr[48] = 8;
+    pvr.insert(pvr.begin() + 52, 8, 0x7f);
+    write("plain.pvr.ccz", tk::encodeCcz(pvr, false, nullptr));
+    write("prot.pvr.ccz", tk::encodeCcz(pvr, true, kKey));
+    write("raw.pvr", pvr);
+    tk::setTextureArchiveKey(kKey[0], kKey[1], kKey[2], kKey[3]);
+    auto* d = tk::Director::getInstance();
+    d->runWithScene(tk::Scene::create());
+    tk::Texture2D* async = nullptr;
+    tk::TextureCache::getInstance()->addImageAsync("prot.pvr.ccz", [&](tk::Texture2D* t) { async = t; });
+    d->mainLoop(16667);
+    d->mainLoop(16667);
+    ASSERT_NE(async, nullptr);
+    const std::tuple<const char*, int, int> cases[] = {
+        {"a.png", 3, 2}, {"plain.pvr.ccz", 5, 3}, {"prot.pvr.ccz", 5, 3}, {"raw.pvr", 5, 3}};
+    for (const auto& [file, w, h] : cases) {
+        SCOPED_TRACE(file);
+        tk::Texture2D* t = tk::TextureCache::getInstance()->addImage(file);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getPixelsWide(), w);
+        EXPECT_EQ(t->getPixelsHigh(), h);
+        EXPECT_FALSE(t->pixelsDecoded());
+        std::ifstream in(path(file), std::ios::binary);
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        std::string err;
+        auto want = tk::TextureCache::decodeImage(bytes, err);
+        ASSERT_TRUE(want) << err;
+        EXPECT_EQ(t->getPixels(), want->rgba);
+        EXPECT_TRUE(t->pixelsDecoded());
+    }
+    EXPECT_EQ(tk::TextureCache::getInstance()->addImage("prot.pvr.ccz"), async);
+    EXPECT_EQ(tk::assetErrorCount(), 0);
 }
 
 TEST_F(TextureCacheTest, AsyncLoadCompletesAtAFixedFrameOnTheMainThread) {
