@@ -1,6 +1,7 @@
 #include "map/PreviewScreens.h"
 
 #include "collections/FoodMenuLayer.h"
+#include "collections/GashapoLayer.h"
 #include "collections/FoodMenuTableView.h"
 #include "collections/RouletteLayer.h"
 #include "collections/UpgradeFoodLayer.h"
@@ -18,6 +19,7 @@
 void registerPreviewScreens() {
     registerFoodUpgradeScreen();
     registerKitchenUpgradeScreen();
+    registerCapsuleScreens();
     registerRouletteScreen();
     registerStoreScreen();
     TopInformation::registerPopup(CheckedLayer::kTag, [](int level) -> tk::RefPtr<tk::Node> {

@@ -1,0 +1,140 @@
+#include "collections/GashapoCollectLayer.h"
+
+#include "collections/TableViewGashapo.h"
+#include "data/GameData.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "framework/ActionUtil.h"
+#include "framework/ImageControl.h"
+#include "framework/SoundData.h"
+#include "framework/TopInformation.h"
+#include "framework/Utils.h"
+
+#include <cstdio>
+
+namespace {
+constexpr float kParticleX[3] = {125, 320, 515};
+
+std::string tabLabel(int tab, int state) {
+    char name[48];
+    std::snprintf(name, sizeof name, "ndtj_kgtw_%d_%d_%d.png", tab + 1, state,
+                  GameData::getInstance()->language);
+    return name;
+}
+} // namespace
+
+bool GashapoCollectLayer::init() {
+    if (!Layer::init()) return false;
+    // The book, the capsule pictures, the close button.
+    for (int sheet : {42, 41, 35}) ImageControl::initImageResourse(sheet);
+    auto listener = tk::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
+    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    GameData::getInstance()->returnLayer = kTag;
+    return true;
+}
+
+void GashapoCollectLayer::initSkin(int tab) {
+    if (content_) return;
+    current_ = tab >= 0 && tab < 3 ? tab : 0;
+    content_ = tk::Layer::create();
+    content_->setCascadeOpacityEnabled(true);
+    addChild(content_, 2);
+    Utils* u = Utils::getInstance();
+    auto background = u->addSpriteFrame("ndtj_bg.png", Utils::setAbsolutePos(320, 677), content_, 0);
+    background_ = background;
+    u->addSpriteFrame("ndtj_nd_" + std::to_string(GameData::getInstance()->language) + ".png",
+                      Utils::setAbsolutePos(320, 1103), content_, 1);
+    auto close = u->addMenuFrame(
+        "public_ui_close.png", "", "", [this](tk::Ref* s) { menuCallback(s); }, 0,
+        Utils::setAbsolutePos(600, 1091), content_, kCloseZ);
+    close_ = close;
+    mulitplexSkin();
+    inAction();
+}
+
+void GashapoCollectLayer::mulitplexSkin() {
+    if (multiplex_) return;
+    std::vector<tk::RefPtr<tk::Node>> pages;
+    for (int group = 0; group < 3; ++group) {
+        auto list = TableViewGashapo::create();
+        list->createTableView(group);
+        lists_[size_t(group)] = list;
+        pages.push_back(list);
+    }
+    auto multiplex = tk::LayerMultiplex::createWithArray(pages);
+    multiplex_ = multiplex;
+    content_->addChild(multiplex, kMultiplexZ);
+    multiplex_->switchTo(current_);
+
+    std::vector<tk::RefPtr<tk::MenuItem>> items;
+    for (int tab = 0; tab < 3; ++tab) {
+        auto state = [tab](int on) {
+            auto button = tk::Sprite::createWithSpriteFrameName(on ? "ndtj_kg_1.png" : "ndtj_kg_0.png");
+            if (!button) button = tk::Sprite::create();
+            const tk::Size s = button->getContentSize();
+            Utils::getInstance()->addSpriteFrame(tabLabel(tab, on), {0.5f * s.width, 0.6f * s.height}, button,
+                                                 1);
+            return tk::RefPtr<tk::MenuItem>(tk::MenuItemSprite::create(button, nullptr));
+        };
+        auto toggle = tk::MenuItemToggle::createWithCallback([this](tk::Ref* s) { toggleCallback(s); },
+                                                             state(0), state(1));
+        toggle->setTag(tab);
+        toggle->setSelectedIndex(tab == current_ ? 1 : 0);
+        tabs_[size_t(tab)] = toggle;
+        items.push_back(toggle);
+    }
+    auto menu = tk::Menu::createWithArray(items);
+    menu->alignItemsHorizontallyWithPadding(0);
+    menu->setPosition(Utils::setAbsolutePos(320, 993));
+    content_->addChild(menu, kTabZ);
+}
+
+void GashapoCollectLayer::toggleCallback(tk::Ref* sender) {
+    auto* tapped = dynamic_cast<tk::MenuItemToggle*>(sender);
+    if (!tapped || leaving_) return;
+    const int tab = tapped->getTag();
+    if (tab < 0 || tab >= int(tabs_.size())) return;
+    for (tk::MenuItemToggle* t : tabs_) t->setSelectedIndex(t == tapped ? 1 : 0);
+    if (tab == current_) return;
+    current_ = tab;
+    multiplex_->switchTo(tab);
+    SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
+    Utils::getInstance()->addParticle("lz/particle_dianjishicai3.plist",
+                                      Utils::setAbsolutePos(kParticleX[tab], 995), content_, kParticleZ);
+}
+
+void GashapoCollectLayer::inAction() {
+    TopInformation::getInstance()->topInfoAct();
+    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
+    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+}
+
+void GashapoCollectLayer::inCallback() {
+    addChild(tk::LayerColor::create(kDimColor), 0);
+    ActionUtil::getInstance()->bubbleAction(background_);
+}
+
+void GashapoCollectLayer::menuCallback(tk::Ref*) {
+    if (leaving_) return;
+    SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
+    outAction();
+}
+
+void GashapoCollectLayer::outAction() {
+    if (leaving_) return;
+    leaving_ = true;
+    close_->setEnabled(false);
+    TopInformation::getInstance()->topInfoAct();
+    ActionUtil::getInstance()->layerAction(
+        content_, {0, tk::Director::getInstance()->getVisibleSize().height}, [this] { outCallback(); });
+}
+
+void GashapoCollectLayer::outCallback() {
+    GameData::getInstance()->returnLayer = 70000;
+    tk::RefPtr<tk::Node> keep(this);
+    removeFromParent();
+}
