@@ -1,5 +1,6 @@
 #include "map/PreviewScreens.h"
 
+#include "collections/AchievementLayer.h"
 #include "collections/FoodMenuLayer.h"
 #include "collections/GashapoLayer.h"
 #include "collections/FoodMenuTableView.h"
@@ -18,6 +19,7 @@
 
 void registerPreviewScreens() {
     registerFoodUpgradeScreen();
+    registerAchievementScreen();
     registerKitchenUpgradeScreen();
     registerCapsuleScreens();
     registerRouletteScreen();

@@ -1,0 +1,94 @@
+#include "collections/AchievementLayer.h"
+
+#include "collections/AchievementTableView.h"
+#include "data/GameData.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/LayerColor.h"
+#include "framework/ActionUtil.h"
+#include "framework/ImageControl.h"
+#include "framework/ReadJson.h"
+#include "framework/SoundData.h"
+#include "framework/TopInformation.h"
+#include "framework/Utils.h"
+
+namespace {
+// This screen's sheet, the food upgrade sheet (panel, cells and stars), the public sheet (close, badge).
+constexpr int kSheets[] = {28, 26, 35};
+constexpr tk::Color3B kExplanationColor{93, 64, 55};
+constexpr float kExplanationWidth = 540;
+} // namespace
+
+void registerAchievementScreen() {
+    TopInformation::registerPopup(AchievementLayer::kTag,
+                                  [](int) -> tk::RefPtr<tk::Node> { return AchievementLayer::create(); });
+}
+
+bool AchievementLayer::init() {
+    if (!Layer::init()) return false;
+    for (int sheet : kSheets) ImageControl::initImageResourse(sheet);
+    auto listener = tk::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
+    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    initSkin();
+    inAction();
+    GameData::getInstance()->returnLayer = kTag;
+    return true;
+}
+
+void AchievementLayer::initSkin() {
+    content_ = tk::Layer::create();
+    addChild(content_, kContentZ);
+    Utils* u = Utils::getInstance();
+    auto background = u->addSpriteFrame("scsj_bg.png", Utils::setAbsolutePos(320, 708), content_, 0);
+    background_ = background;
+    u->addSpriteFrame("cj_bt_" + std::to_string(GameData::getInstance()->language) + ".png",
+                      Utils::setAbsolutePos(320, 1110), content_, 2);
+    auto explanation = u->addLabel(ReadJson::getInstance()->getStringByKey("cj_sm"), "", 25, content_,
+                                   Utils::setAbsolutePos(320, 1026), 2, kExplanationColor);
+    explanation->setDimensions(kExplanationWidth, 0);
+    explanation->setHorizontalAlignment(tk::TextHAlignment::CENTER);
+    auto close = u->addMenuFrame(
+        "public_ui_close.png", "", "", [this](tk::Ref* s) { menuCallback(s); }, kClose,
+        Utils::setAbsolutePos(591, 1098), content_, 2);
+    close_ = close;
+
+    // Inside the sliding content, over the background.
+    auto list = AchievementTableView::create();
+    list_ = list;
+    content_->addChild(list, kListZ, kListTag);
+}
+
+void AchievementLayer::menuCallback(tk::Ref* sender) {
+    auto* item = dynamic_cast<tk::Node*>(sender);
+    if (!item || leaving_ || item->getTag() != kClose) return;
+    SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
+    outAction();
+}
+
+void AchievementLayer::inAction() {
+    TopInformation::getInstance()->topInfoAct();
+    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
+    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+}
+
+void AchievementLayer::inCallback() {
+    addChild(tk::LayerColor::create(kDimColor), 0);
+    ActionUtil::getInstance()->bubbleAction(background_);
+}
+
+void AchievementLayer::outAction() {
+    if (leaving_) return;
+    leaving_ = true;
+    close_->setEnabled(false);
+    TopInformation::getInstance()->topInfoAct();
+    ActionUtil::getInstance()->layerAction(
+        content_, {0, tk::Director::getInstance()->getVisibleSize().height}, [this] { outCallback(); });
+}
+
+void AchievementLayer::outCallback() {
+    GameData::getInstance()->returnLayer = 70000;
+    tk::RefPtr<tk::Node> keep(this);
+    removeFromParent();
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+
+class AchievementTableView;
+
+// The achievements screen over the map (tag 70005): the 21 achievements with their tiers, progress
+// and rewards, claimed one tier per tap.
+class AchievementLayer : public tk::Layer {
+public:
+    static constexpr int kTag = 70005, kZ = 10;
+    static constexpr int kListTag = 100, kListZ = 1, kContentZ = 2;
+    static constexpr int kClose = 0;
+
+    static tk::RefPtr<AchievementLayer> create() { return tk::makeRef<AchievementLayer>(); }
+
+    bool init() override;
+    void initSkin();
+    // Tag 0: close.
+    void menuCallback(tk::Ref* sender);
+    void inAction();
+    void inCallback();
+    void outAction();
+    void outCallback();
+
+    AchievementTableView* list() const { return list_; }
+    tk::Menu* closeMenu() const { return close_; }
+
+private:
+    tk::RefPtr<tk::Layer> content_;
+    tk::Sprite* background_ = nullptr;
+    tk::Menu* close_ = nullptr;
+    AchievementTableView* list_ = nullptr;
+    bool leaving_ = false;
+};
+
+// Makes the screen openable by its tag (the side menu and the store open it through TopInformation).
+void registerAchievementScreen();
