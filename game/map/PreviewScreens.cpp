@@ -4,6 +4,7 @@
 #include "collections/FoodMenuLayer.h"
 #include "collections/GashapoLayer.h"
 #include "collections/FoodMenuTableView.h"
+#include "collections/SignInLayer.h"
 #include "collections/RouletteLayer.h"
 #include "collections/UpgradeFoodLayer.h"
 #include "collections/UpgradeKitchenLayer.h"
@@ -24,6 +25,7 @@ void registerPreviewScreens() {
     registerCapsuleScreens();
     registerRouletteScreen();
     registerStoreScreen();
+    registerSignInScreen();
     TopInformation::registerPopup(CheckedLayer::kTag, [](int level) -> tk::RefPtr<tk::Node> {
         GameData::getInstance()->level = level;
         return CheckedLayer::create();

@@ -1,5 +1,6 @@
 #include "shift/ClosingLayer.h"
 
+#include "collections/SignInLayer.h"
 #include "data/AchievementData.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
@@ -121,7 +122,9 @@ void ClosingLayer::countSignIn() {
     std::tm today = tk::Clock::getInstance().localDate();
     int now = dateNumber(today.tm_year, today.tm_mon + 1, today.tm_mday);
     if (ConfigXml::getProp("ABCD", "UUU") >= now) return;
-    setKey("UAA", ConfigXml::getProp("ABCD", "UAA") + 1);
+    SignInLayer::showSingin = false;
+    SignInLayer::playCount += 1;
+    setKey("UAA", SignInLayer::playCount);
 }
 
 void ClosingLayer::initBackground(int stars, int served, int lost) {
