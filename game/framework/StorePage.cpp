@@ -40,7 +40,7 @@ void StorePage::addBox(const StoreItem& item, int index) {
     const float mid = s.height / 2;
     u->addSpriteFrame(numbered(page_ == kStoreCoinPage ? "cz_coin_%d.png" : "cz_power_%d.png", index),
                       {0.155f * s.width, mid}, box, 1);
-    u->addLabel(std::to_string(item.amount), kAmountFont, 34, box, {0.415f * s.width, mid}, 1, kAmountColor);
+    u->addLabel(std::to_string(item.amount), kAmountFont, 30, box, {0.4f * s.width, mid}, 1, kAmountColor);
     if (item.bonus) {
         // The ribbon over the box's top left corner.
         const tk::Vec2 corner{0.1f * s.width, s.height - 8};

@@ -10,7 +10,7 @@
 class StorePage : public tk::Layer {
 public:
     static constexpr float kReadyDelay = 0.5f;
-    static constexpr float kFirstBoxY = 775, kBoxStep = 135;
+    static constexpr float kFirstBoxY = 785, kBoxStep = 133;
 
     using tk::Layer::init;
     bool init(int page);
