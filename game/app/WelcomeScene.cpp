@@ -16,6 +16,7 @@
 #include "engine/render/formats/Ccz.h"
 #include "framework/ImageControl.h"
 #include "framework/PlatfromBridge.h"
+#include "framework/SettingLayer.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 
@@ -126,11 +127,14 @@ void WelcomeScene::menuCallback(tk::Ref* sender) {
     case kStartTag:
         tk::Director::getInstance()->replaceScene(LoadingScene::createScene());
         break;
+    case kSettingTag:
+        addChild(SettingLayer::create(), SettingLayer::kZ);
+        break;
     case kMoreGameTag:
         PlatfromBridge::getInstance()->openUrl(1);
         break;
     default:
-        break; // the settings panel is added by its own screen
+        break;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "collections/UpgradeFoodLayer.h"
 #include "collections/UpgradeKitchenLayer.h"
 #include "data/GameData.h"
+#include "framework/SettingLayer.h"
 #include "framework/StoreLayer.h"
 #include "framework/TopInformation.h"
 #include "map/CheckedLayer.h"
@@ -20,6 +21,7 @@
 
 void registerPreviewScreens() {
     registerFoodUpgradeScreen();
+    registerSettingScreen();
     registerAchievementScreen();
     registerKitchenUpgradeScreen();
     registerCapsuleScreens();
