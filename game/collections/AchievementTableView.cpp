@@ -26,6 +26,16 @@ const Achievement* recordAt(ssize_t index) {
     return &records[size_t(index)];
 }
 
+constexpr float kGap = 4;
+
+float leftEdge(const tk::Node* n) {
+    return n->getPositionX() - n->getContentSize().width * n->getAnchorPoint().x;
+}
+
+void fitInto(tk::Label* label, float room) {
+    label->setScale(fitScale(label->getContentSize().width, room));
+}
+
 tk::Label* leftLabel(tk::RefPtr<tk::Label> label) {
     label->setAnchorPoint({0, 0.5f});
     label->setHorizontalAlignment(tk::TextHAlignment::LEFT);
@@ -85,12 +95,12 @@ void AchievementTableView::cellBox(tk::TableViewCell* cell, ssize_t index) {
         auto cash = u->addBMFont("bmFont/cj_award_num.fnt", std::to_string(a->rewardCash), back, 1,
                                  tk::TextHAlignment::LEFT, {0.33f * w, 0.15f * h});
         cash->setAnchorPoint({0, 0.5f});
-        u->addSpriteFrame("cj_coin_ui.png", {0.44f * w, 0.18f * h}, back, 1);
+        auto coinIcon = u->addSpriteFrame("cj_coin_ui.png", {0.44f * w, 0.18f * h}, back, 1);
         auto money = u->addBMFont("bmFont/cj_award_num.fnt", std::to_string(a->rewardMoney), back, 1,
                                   tk::TextHAlignment::LEFT, {0.48f * w, 0.15f * h});
         money->setAnchorPoint({0, 0.5f});
         const tk::Vec2 barAt(0.8f * w, 0.15f * h);
-        u->addSpriteFrame("cj_jindu_b.png", barAt, back, 1);
+        auto frame = u->addSpriteFrame("cj_jindu_b.png", barAt, back, 1);
         auto fill = tk::Sprite::createWithSpriteFrameName("cj_jindu_t.png");
         auto bar = tk::ProgressTimer::create(fill ? fill : tk::Sprite::create());
         bar->setType(tk::ProgressTimer::Type::BAR);
@@ -99,8 +109,13 @@ void AchievementTableView::cellBox(tk::TableViewCell* cell, ssize_t index) {
         bar->setPercentage(achievementPercent(a->progress, a->threshold));
         bar->setPosition(barAt);
         back->addChild(bar, 2);
-        u->addBMFont("bmFont/cj_jd_num.fnt", achievementProgressText(a->progress, a->threshold), back, 3,
-                     tk::TextHAlignment::CENTER, {0.8f * w, 0.21f * h});
+        auto text = u->addBMFont("bmFont/cj_jd_num.fnt", achievementProgressText(a->progress, a->threshold),
+                                 back, 3, tk::TextHAlignment::CENTER, {0.8f * w, 0.21f * h});
+        // Large rewards and counts shrink rather than run into the next icon or out of the bar.
+        const float barLeft = barAt.x - frame->getContentSize().width / 2;
+        fitInto(cash, leftEdge(coinIcon) - kGap - cash->getPositionX());
+        fitInto(money, barLeft - kGap - money->getPositionX());
+        fitInto(text, frame->getContentSize().width - 2 * kGap);
         if (a->state == 1)
             u->addMenuFrame(
                 "cj_klq_an.png", "", languageImage("cj_lq_"), [this](tk::Ref* s) { menuCallback(s); }, a->id,

@@ -58,6 +58,10 @@ TEST(AchievementRulesTest, GreyMedalsAndRewardsThatNeverWrap) {
     for (int icon = 1; icon <= 7; ++icon)
         EXPECT_EQ(greyMedal(icon), icon < 5 ? "chengjiu_level_hui_1.png" : "chengjiu_level_hui_2.png")
             << icon;
+    EXPECT_FLOAT_EQ(fitScale(100, 160), 1);
+    EXPECT_FLOAT_EQ(fitScale(200, 160), 0.8f);
+    EXPECT_FLOAT_EQ(fitScale(0, 160), 1);
+    EXPECT_FLOAT_EQ(fitScale(50, -3), 0);
     EXPECT_EQ(addReward(10, 3), 13u);
     EXPECT_EQ(addReward(10, 0), 10u);
     EXPECT_EQ(addReward(10, -5), 10u);
@@ -149,6 +153,20 @@ protected:
     static bool hasText(tk::Node* root, const std::string& text) {
         auto t = texts(root);
         return std::find(t.begin(), t.end(), text) != t.end();
+    }
+    // The progress count stays within the bar's frame, and the coin reward left of it.
+    static void expectInsideBar(tk::Node* cell) {
+        tk::Node* frame = withImage(cell, "cj_jindu_b.png").at(0);
+        const tk::Rect bar = frame->getBoundingBox();
+        for (auto* l : all<tk::Label>(cell)) {
+            const tk::Rect box = l->getBoundingBox();
+            if (l->getString().find('/') != std::string::npos) {
+                EXPECT_GE(box.getMinX(), bar.getMinX()) << l->getString();
+                EXPECT_LE(box.getMaxX(), bar.getMaxX()) << l->getString();
+            } else if (box.getMinY() < bar.getMaxY()) {
+                EXPECT_LE(box.getMaxX(), bar.getMinX()) << l->getString();
+            }
+        }
     }
     static float barOf(tk::Node* cell) {
         auto bars = all<tk::ProgressTimer>(cell);
@@ -254,6 +272,9 @@ TEST_F(AchievementTest, TheSixthClaimShowsTheBadgeAndNoRewardOrBar) {
     AchievementLayer* s = openFromSideMenu();
     ASSERT_NE(s, nullptr);
     GameData* gd = GameData::getInstance();
+    ASSERT_NE(cellOf(s, 2), nullptr);
+    EXPECT_TRUE(hasText(cellOf(s, 2), "100000"));
+    expectInsideBar(cellOf(s, 2));
     claim(s, 2);
     EXPECT_EQ(record(2).tier, 6);
     EXPECT_EQ(record(2).state, 2);
@@ -319,6 +340,7 @@ TEST_F(AchievementTest, ARewardCountsTowardsCashAndCoinsGained) {
     ASSERT_NE(coins, nullptr);
     EXPECT_NE(itemWithTag(coins, 6), nullptr);
     EXPECT_TRUE(hasText(coins, "50000/50000"));
+    expectInsideBar(coins);
     EXPECT_NE(s->list()->table()->getContentOffset(), offset);
     tk::Node* cash = cellOf(s, 8);
     ASSERT_NE(cash, nullptr);
