@@ -18,7 +18,8 @@
 namespace {
 
 constexpr int kSheet = 41;
-constexpr int kButtonZ = 2, kFaceZ = 3;
+// Everything stays under the reveal (z 2); the faces go on after their buttons, so they draw on top.
+constexpr int kButtonZ = 1, kFaceZ = 1;
 
 std::string languageImage(const char* pattern) {
     char name[48];
@@ -92,10 +93,10 @@ void GashapoLayer::initSkin() {
     const Draw draws[] = {{kSmall, 185, "nd_xyd0_%d.png", "nd_btn_1.png", CapsuleRules::kSmallDrawCost},
                           {kLarge, 455, "nd_xyd_%d.png", "nd_btn_2.png", CapsuleRules::kLargeDrawCost}};
     for (const Draw& d : draws) {
-        u->addSpriteFrame(languageImage(d.caption), Utils::setAbsolutePos(d.x, 377), this, kFaceZ);
         auto draw =
             u->addMenuFrame(d.button, "", "", cb, d.tag, Utils::setAbsolutePos(d.x, 298), this, kButtonZ);
         menus_[size_t(d.tag)] = draw;
+        u->addSpriteFrame(languageImage(d.caption), Utils::setAbsolutePos(d.x, 377), this, kFaceZ);
         u->addSpriteFrame(languageImage("nd_yn_%d.png"), Utils::setAbsolutePos(d.x, 319), this, kFaceZ);
         u->addSpriteFrame("nd_coin.png", Utils::setAbsolutePos(d.x - 50, 279), this, kFaceZ);
         auto cost = u->addBMFont("bmFont/nd_num2.fnt", std::to_string(d.cost), this, kFaceZ,

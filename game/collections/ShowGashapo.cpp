@@ -53,7 +53,8 @@ void ShowGashapo::initSkin(NdModel capsule) {
     name->setOpacity(0);
     a->starAction(name, 0);
 
-    auto halo = u->addSpriteFrame("nd_gqz.png", Utils::setAbsolutePos(320, 658), this, kHaloZ);
+    // The standalone image: a turning sheet frame crashes the SDL batch (its axes read as swapped).
+    auto halo = u->addSprite("nd_gqz.png", Utils::setAbsolutePos(320, 658), this, kHaloZ);
     halo_ = halo;
     scheduleUpdate();
 

@@ -2,8 +2,8 @@
 
 #include "collections/AchievementLayer.h"
 #include "collections/FoodMenuLayer.h"
-#include "collections/GashapoLayer.h"
 #include "collections/FoodMenuTableView.h"
+#include "collections/GashapoLayer.h"
 #include "collections/SignInLayer.h"
 #include "collections/RouletteLayer.h"
 #include "collections/UpgradeFoodLayer.h"
