@@ -446,3 +446,25 @@ TEST_F(SignInTest, RewardsInFlightAreCreditedWhenTheSceneGoesFirst) {
     run(2);
     EXPECT_EQ(gd->money, coins + 200); // once
 }
+
+TEST_F(SignInTest, AnUnclaimedGrantKeepsItsDayTheSameDayAndIsGoneTheNext) {
+    setKey("UUU", 1261219);
+    setKey("UAC", 5);
+    setKey("UAA", 5);
+    ASSERT_TRUE(SignInLayer::siginRedPoint());
+    EXPECT_EQ(SignInLayer::continuousDay, 6);
+    // A second check before the claim (the map built again) neither reloads day 5 nor grants again.
+    EXPECT_TRUE(SignInLayer::siginRedPoint());
+    EXPECT_EQ(SignInLayer::continuousDay, 6);
+    EXPECT_EQ(saved("UAC"), 5);
+
+    // The app ended before the claim; on the next day the leftover button goes, nothing is granted.
+    SignInLayer::resetState();
+    tk::Clock::getInstance().advance(int64_t(24) * 3600 * 1000000);
+    enter(6);
+    EXPECT_FALSE(GameData::getInstance()->signInDot);
+    EXPECT_FALSE(SignInLayer::showSingin);
+    EXPECT_EQ(saved("UAB"), 0);
+    EXPECT_EQ(saved("UAC"), 5);
+    EXPECT_EQ(map()->getChildByTag(LevelScene::kSignInBtn), nullptr);
+}
