@@ -125,6 +125,8 @@ class StoreLayerTest : public MapFixture {
 protected:
     void SetUp() override {
         MapFixture::SetUp();
+        // Another test in this process may have registered every screen; no tutorial pointer here.
+        TopInformation::registerPopup(LevelScene::kTutorialTag, nullptr);
         registerStoreScreen();
         registered.push_back(StoreLayer::kTag);
     }
