@@ -72,7 +72,9 @@ void RouletteLayer::initSkin() {
     lower_ = tk::Layer::create();
     addChild(lower_, 1);
 
-    auto wheel = u->addSpriteFrame("xyzp_1.png", Utils::setAbsolutePos(320, 1270), upper_, 1);
+    // The wheel turns through any angle, so it is drawn from its own image: a turned sheet frame
+    // samples its neighbours on the sheet (and past the sheet's end) in the software renderer.
+    auto wheel = u->addSprite("xyzp_1.png", Utils::setAbsolutePos(320, 1270), upper_, 1);
     wheel_ = wheel;
     setAngle(rouletteIndex(nextUnit(), kRouletteSegments) * kRouletteSegmentAngle);
     auto pointer = u->addSpriteFrame("xyzp_sjx_01.png", Utils::setAbsolutePos(320, 893), upper_, 2);
@@ -133,7 +135,7 @@ void RouletteLayer::updateAngle(float) {
     schedule(
         [this](float) {
             blurFrame_ = !blurFrame_;
-            if (wheel_) wheel_->setSpriteFrame(blurFrame_ ? "xyzp_2.png" : "xyzp_3.png");
+            if (wheel_) wheel_->setTexture(blurFrame_ ? "xyzp_2.png" : "xyzp_3.png");
         },
         kBlurInterval, "blur");
     scheduleOnce([this](float) { updateAction(); }, float(2 + nextUnit()), "updateAction");
@@ -141,7 +143,7 @@ void RouletteLayer::updateAngle(float) {
 
 void RouletteLayer::updateAction() {
     unschedule("blur");
-    if (wheel_) wheel_->setSpriteFrame("xyzp_1.png");
+    if (wheel_) wheel_->setTexture("xyzp_1.png");
     setAngle(rouletteIndex(nextUnit(), kRouletteSegments) * kRouletteSegmentAngle);
     const int drawn =
         drawList_.empty() ? 1 : drawList_[size_t(rouletteIndex(nextUnit(), int(drawList_.size())))];

@@ -93,7 +93,7 @@ protected:
         MapFixture::SetUp();
         registerPreviewScreens();
         MapHooks::reset();
-        for (int tag : {HallowmasLayer::kTag, CheckedLayer::kTag, 70011, 70004, 2007})
+        for (int tag : {HallowmasLayer::kTag, CheckedLayer::kTag, 70011, 70004, 2007, 2003})
             registered.push_back(tag);
     }
     // A player past the first levels (event button shown) with the event progress and stars given.
