@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <zlib.h>
 
@@ -14,6 +15,7 @@ namespace tk {
 
 namespace {
 TextureCache* gInstance = nullptr;
+std::atomic<bool> gDecodeOnLoad{false}; // read by the async workers
 const std::string kAsyncKey = "TextureCache.async";
 
 std::optional<DecodedImage> fromPvr(std::vector<uint8_t>&& bytes, std::string& err) {
@@ -76,7 +78,7 @@ std::optional<TextureCache::LoadedImage> TextureCache::loadFile(const std::strin
         return std::nullopt;
     }
     LoadedImage loaded;
-    if (auto size = headerSize(*bytes)) {
+    if (auto size = gDecodeOnLoad ? std::nullopt : headerSize(*bytes)) {
         loaded.image.width = size->first, loaded.image.height = size->second;
         loaded.encoded = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
         return loaded;
@@ -115,6 +117,10 @@ TextureCache* TextureCache::getInstance() {
     }
     if (!gInstance) gInstance = new TextureCache();
     return gInstance;
+}
+
+void TextureCache::setDecodeOnLoad(bool on) {
+    gDecodeOnLoad = on;
 }
 
 void TextureCache::destroyInstance() {

@@ -2,6 +2,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/scene/Scene.h"
 #include <SDL_image.h>
@@ -31,10 +32,13 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
     backend->setSmoothScaling(true); // the window scales art to the display
     w->backend_ = backend.get();
     w->renderer_ = std::make_unique<Renderer>(std::move(backend));
+    // every frame is drawn: pixels are decoded while loading, async ones off the main thread
+    TextureCache::setDecodeOnLoad(true);
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    if (renderer_) TextureCache::setDecodeOnLoad(false);
     renderer_.reset(); // textures before their renderer
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
