@@ -15,6 +15,16 @@
 //   tutorial:         x_realtime 51 -> 62, shift 374 -> 452
 //   busy, offscreen:  x_realtime 0.32 -> 0.31, shift 0.32 -> 0.31 (cpu 0.36 -> 0.32): unchanged, one run each
 // Drawing is almost all (93 %) inside SDL's software triangle rasteriser; textures are uploaded once.
+//
+// Then textures decoding their pixels only when a renderer first reads them (sizes from the headers),
+// Release, load 11 to 12, best of 4 runs each, before and after run in turns:
+//   busy, headless:   x_realtime 213 -> 866, shift 837 -> 1757 (cpu 934 -> 2180),
+//                     again 1533 -> 1876 (cpu 2071 -> 2343)
+//   tutorial:         x_realtime 96 -> 570, shift 663 -> 1472 (cpu 732 -> 1811)
+//   busy, offscreen:  x_realtime 0.60 -> 0.47, shift 0.61 -> 0.48 (cpu 0.62 -> 0.58), one run each: the
+//                     sheets loaded ahead are now decoded on this thread in the first frame drawing them
+// A headless run now holds the sheets' file bytes instead of about 324 MB of pixels. A window decodes
+// at load as before, async loads on their worker.
 #include "app/AppDelegate.h"
 #include "data/ConfigXml.h"
 #include "engine/audio/AudioEngine.h"
