@@ -18,8 +18,9 @@ namespace {
 constexpr float kParticleX[3] = {125, 320, 515};
 
 std::string tabLabel(int tab, int state) {
+    // one pattern per state, as the pack names the two label sets
     char name[48];
-    std::snprintf(name, sizeof name, "ndtj_kgtw_%d_%d_%d.png", tab + 1, state,
+    std::snprintf(name, sizeof name, state ? "ndtj_kgtw_%d_1_%d.png" : "ndtj_kgtw_%d_0_%d.png", tab + 1,
                   GameData::getInstance()->language);
     return name;
 }
