@@ -69,7 +69,8 @@ TEST(AchievementRulesTest, GreyMedalsAndRewardsThatNeverWrap) {
               std::numeric_limits<uint32_t>::max());
 }
 
-// The real map of a level-6 player and the achievements screen registered as start-up registers it.
+// The real map of a level-6 player with levels 1-5 three-starred and the achievements screen registered as
+// start-up registers it.
 class AchievementTest : public MapFixture {
 protected:
     void SetUp() override {
@@ -97,6 +98,11 @@ protected:
     }
     // The side menu's toggle, then its achievements button, as a player taps them.
     AchievementLayer* openFromSideMenu() {
+        // Five levels played: no first-shift tutorial pointer over the map.
+        for (int l = 1; l <= 5; ++l)
+            for (int st = 1; st <= 3; ++st)
+                setKey(("LLL_" + std::to_string(l) + "_" + std::to_string(st)).c_str(), 3);
+        setKey("CCC", 16);
         LevelScene* m = enter(6);
         if (!m) return nullptr;
         auto* toggle = m->getChildByTag(LevelScene::kToggleMenuTag)
