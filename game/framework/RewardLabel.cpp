@@ -179,7 +179,9 @@ void RewardLabel::leave() {
     if (leaving_) return;
     leaving_ = true;
     auto* gd = GameData::getInstance();
-    if (signInDue() && signInDue()() && gd->signInDot) {
+    // A player before the first lesson gets the lesson's pointer next, which covers everything but
+    // level 1: a calendar opened now could not be closed. It waits for the map's sign-in button.
+    if (signInDue() && signInDue()() && gd->signInDot && gd->stageCount > 1) {
         gd->signInDot = false;
         gd->pendingTip = 2;
         if (tk::Node* map = TopInformation::mapLayer())

@@ -4,6 +4,8 @@
 #include "collections/SignInRules.h"
 #include "data/AchievementData.h"
 #include "framework/RewardLabel.h"
+#include "framework/TopInformation.h"
+#include "map/NewGuideLayer.h"
 #include "shift/ClosingLayer.h"
 
 #include <algorithm>
@@ -188,6 +190,10 @@ protected:
         setKey("UAD", s.fill);
         setKey("UAA", s.plays);
         setKey("EEE", s.cash);
+        // levels 1-5 starred: the stage counter is 16 and no first lesson is pending
+        for (int level = 1; level <= 5; ++level)
+            for (int stage = 1; stage <= 3; ++stage)
+                setKey(("LLL_" + std::to_string(level) + "_" + std::to_string(stage)).c_str(), 3);
         setKey("CCC", 16);
         return enter(6);
     }
@@ -467,4 +473,21 @@ TEST_F(SignInTest, AnUnclaimedGrantKeepsItsDayTheSameDayAndIsGoneTheNext) {
     EXPECT_EQ(saved("UAB"), 0);
     EXPECT_EQ(saved("UAC"), 5);
     EXPECT_EQ(map()->getChildByTag(LevelScene::kSignInBtn), nullptr);
+}
+
+// A player who has finished shifts but no stage yet gets the first lesson's pointer after the
+// reward panel; the calendar must not open under it, where nothing can close it.
+TEST_F(SignInTest, NoCalendarOpensByItselfBeforeTheFirstLesson) {
+    TopInformation::registerPopup(
+        NewGuideLayer::kTag, [](int state) -> tk::RefPtr<tk::Node> { return NewGuideLayer::create(state); });
+    registered.push_back(NewGuideLayer::kTag);
+    setKey("UUU", 1261218);
+    setKey("UAA", 5);
+    setKey("CCC", 1);
+    enter(1);
+    EXPECT_TRUE(GameData::getInstance()->signInDot);
+    run(3);
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_NE(map()->getChildByTag(LevelScene::kTutorialTag), nullptr) << "the lesson's pointer shows";
+    EXPECT_TRUE(GameData::getInstance()->signInDot) << "the sign-in stays due for its button";
 }

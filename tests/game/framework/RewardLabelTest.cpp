@@ -192,12 +192,16 @@ TEST_F(RewardLabelTest, FeatureMarkerFliesItsIconThenLeaves) {
 
 TEST_F(RewardLabelTest, LeavingOpensTheSignInOnlyWhenDueAndDotted) {
     struct Case {
-        bool due, dot, opens;
+        bool due, dot;
+        int stageCount; // 1: the first lesson's pointer comes next and would cover the calendar
+        bool opens;
     };
-    for (Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
-        SCOPED_TRACE(::testing::Message() << c.due << c.dot);
+    for (Case c : {Case{true, true, 4, true}, Case{true, false, 4, false}, Case{false, true, 4, false},
+                   Case{true, true, 1, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.due << c.dot << c.stageCount);
         map->removeChildByTag(RewardLabel::kSignInTag);
         auto* gd = GameData::getInstance();
+        gd->stageCount = c.stageCount;
         gd->levelMax = 2; // nothing to give: leaves on the next frame
         gd->signInDot = c.dot;
         gd->pendingTip = 0;
