@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fits the stage goals to what the built-in players reach, for tools/levelgen/levelgen.py.
 
-Reads the --json results of tools/balance/balance.py (both skills) and writes
+Reads the --json results of tools/balance/balance.py (both skills; several runs count together, the
+lowest result of each stage standing) and writes
 tools/levelgen/goal_anchors.csv: the goals at anchor levels, between which levelgen interpolates.
 
 Rules (the aims: three stars for the good player, one for the average one, on every stage):
@@ -15,7 +16,7 @@ Rules (the aims: three stars for the good player, one for the average one, on ev
 - No goal falls from one level to the next: each anchor is at most the one after it (the lower one
   wins), so a goal never asks more than a later level asks.
 
-    tools/balance/fit_goals.py results.json [--out tools/levelgen/goal_anchors.csv]
+    tools/balance/fit_goals.py results.json [more.json ...] [--out tools/levelgen/goal_anchors.csv]
 """
 import argparse
 import csv
@@ -76,13 +77,16 @@ def fit(rows):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument('results')
+    ap.add_argument('results', nargs='+')
     ap.add_argument('--out', default=os.path.join(ROOT, 'tools', 'levelgen', 'goal_anchors.csv'))
     opts = ap.parse_args()
-    with open(opts.results) as f:
-        rows = fit(json.load(f))
+    results = []
+    for path in opts.results:
+        with open(path) as f:
+            results += json.load(f)
+    rows = fit(results)
     if not rows:
-        sys.exit(f'{opts.results}: no stage with results of both players')
+        sys.exit(f'{", ".join(opts.results)}: no stage with results of both players')
     with open(opts.out, 'w', newline='') as f:
         f.write('# Goals at anchor levels, fitted by tools/balance/fit_goals.py to the built-in players\n'
                 '# (see the rules there); tools/levelgen/levelgen.py interpolates between them.\n')

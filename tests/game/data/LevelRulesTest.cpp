@@ -16,20 +16,20 @@ const std::vector<std::string> kGivenApart = {
     // the tutorial stage's coin goal is small, the next level's is given much higher
     "normal 2-1: coin goal jumps from 100 to 245",
     "normal 100-1: coin goal jumps from 1056 to 2205",
-    "normal 100-2: coin goal jumps from 1068 to 2525",
+    "normal 100-2: coin goal jumps from 1067 to 2525",
     "normal 100-3: served goal 19 above seat capacity 18",
-    "normal 100-3: coin goal jumps from 1015 to 2577",
+    "normal 100-3: coin goal jumps from 1000 to 2577",
     "normal 101-1: coin goal jumps from 2205 to 1056",
-    "normal 101-2: coin goal jumps from 2525 to 1068",
-    "normal 101-3: coin goal jumps from 2577 to 1029",
+    "normal 101-2: coin goal jumps from 2525 to 1067",
+    "normal 101-3: coin goal jumps from 2577 to 1005",
     "normal 195-1: coin goal jumps from 1174 to 3128",
     "normal 195-2: coin goal jumps from 1226 to 2986",
-    "normal 195-3: coin goal jumps from 1243 to 3462",
+    "normal 195-3: coin goal jumps from 1198 to 3462",
     "event 30-1: coin goal jumps from 1020 to 1603",
     "event 30-2: heart goal 88 above 80",
     "event 30-2: coin goal jumps from 975 to 1894",
     "event 30-3: served goal 18 above seat capacity 16",
-    "event 30-3: coin goal jumps from 1085 to 1694",
+    "event 30-3: coin goal jumps from 1024 to 1694",
 };
 
 TEST(LevelRules, AuthoredLevelsKeepEveryRule) {
