@@ -8,6 +8,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/PopupMotion.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -95,23 +96,15 @@ void GashapoCollectLayer::mulitplexSkin() {
 }
 
 void GashapoCollectLayer::toggleCallback(tk::Ref* sender) {
-    auto* tapped = dynamic_cast<tk::MenuItemToggle*>(sender);
-    if (!tapped || leaving_) return;
-    const int tab = tapped->getTag();
-    if (tab < 0 || tab >= int(tabs_.size())) return;
-    for (tk::MenuItemToggle* t : tabs_) t->setSelectedIndex(t == tapped ? 1 : 0);
-    if (tab == current_) return;
-    current_ = tab;
-    multiplex_->switchTo(tab);
-    SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
+    if (leaving_) return;
+    if (!PopupMotion::selectTab(tabs_, dynamic_cast<tk::MenuItemToggle*>(sender), current_, multiplex_))
+        return;
     Utils::getInstance()->addParticle("lz/particle_dianjishicai3.plist",
-                                      Utils::setAbsolutePos(kParticleX[tab], 995), content_, kParticleZ);
+                                      Utils::setAbsolutePos(kParticleX[current_], 995), content_, kParticleZ);
 }
 
 void GashapoCollectLayer::inAction() {
-    TopInformation::getInstance()->topInfoAct();
-    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+    PopupMotion::slideIn(content_, [this] { inCallback(); });
 }
 
 void GashapoCollectLayer::inCallback() {
@@ -129,9 +122,7 @@ void GashapoCollectLayer::outAction() {
     if (leaving_) return;
     leaving_ = true;
     close_->setEnabled(false);
-    TopInformation::getInstance()->topInfoAct();
-    ActionUtil::getInstance()->layerAction(
-        content_, {0, tk::Director::getInstance()->getVisibleSize().height}, [this] { outCallback(); });
+    PopupMotion::slideOut(content_, [this] { outCallback(); });
 }
 
 void GashapoCollectLayer::outCallback() {
