@@ -104,24 +104,6 @@ protected:
         for (const auto& [id, count] : owned) setKey(("AQQ_" + std::to_string(id)).c_str(), count);
         return enter(16);
     }
-    void frame() { run(1.0 / 60); }
-    void tapAt(tk::Vec2 p) {
-        auto* d = tk::Director::getInstance()->getEventDispatcher();
-        d->dispatchTouch(tk::TouchPhase::Began, 0, p);
-        frame();
-        d->dispatchTouch(tk::TouchPhase::Ended, 0, p);
-        frame();
-    }
-    void tap(const tk::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const tk::Size s = node->getContentSize();
-        tapAt(node->convertToWorldSpace({s.width / 2, s.height / 2}));
-    }
-    static tk::MenuItem* itemWithTag(tk::Node* root, int tag) {
-        for (auto* it : all<tk::MenuItem>(root))
-            if (it->getTag() == tag) return it;
-        return nullptr;
-    }
     static tk::MenuItem* item(GashapoLayer* m, int tag) {
         tk::Menu* menu = m->button(tag);
         return menu && !menu->getChildren().empty()

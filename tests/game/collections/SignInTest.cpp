@@ -197,7 +197,6 @@ protected:
         setKey("CCC", 16);
         return enter(6);
     }
-    void frame() { run(1.0 / 60); }
     void touch(tk::TouchPhase phase, tk::Vec2 p) {
         tk::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 0, p);
         frame();

@@ -52,7 +52,6 @@ protected:
         setKey("SSS", sound ? 0 : 1);
         return enter(6);
     }
-    void frame() { run(1.0 / 60); }
     void tap(const tk::Node* node) {
         ASSERT_NE(node, nullptr);
         ASSERT_TRUE(node->isVisible());

@@ -114,7 +114,6 @@ protected:
         LevelScene* m = map();
         return m ? dynamic_cast<CheckedLayer*>(m->getChildByTag(CheckedLayer::kTag)) : nullptr;
     }
-    void frame() { run(1.0 / 60); }
     void touch(tk::TouchPhase phase, tk::Vec2 p) {
         tk::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 0, p);
     }

@@ -8,6 +8,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/formats/Ccz.h"
+#include "engine/scene/MenuItem.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
@@ -108,6 +109,25 @@ protected:
         };
         if (root) walk(root);
         return out;
+    }
+    void frame() { run(1.0 / 60); }
+    // A player's tap: down on one frame, up on the next.
+    void tapAt(tk::Vec2 p) {
+        auto* d = tk::Director::getInstance()->getEventDispatcher();
+        d->dispatchTouch(tk::TouchPhase::Began, 0, p);
+        frame();
+        d->dispatchTouch(tk::TouchPhase::Ended, 0, p);
+        frame();
+    }
+    void tap(const tk::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const tk::Size s = node->getContentSize();
+        tapAt(node->convertToWorldSpace({s.width / 2, s.height / 2}));
+    }
+    static tk::MenuItem* itemWithTag(tk::Node* root, int tag) {
+        for (auto* it : all<tk::MenuItem>(root))
+            if (it->getTag() == tag) return it;
+        return nullptr;
     }
     static std::string imageOf(const tk::Node* n) {
         tk::NodeInfo info;
