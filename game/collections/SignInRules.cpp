@@ -1,5 +1,6 @@
 #include "collections/SignInRules.h"
 
+#include "framework/SwipePages.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -235,21 +236,19 @@ int startPage(int continuousDay) {
 }
 
 float pageOffset(int page) {
-    return -kPageWidth * float(std::clamp(page, 0, kPages - 1));
+    return SwipePages::pageOffset(page, kPages);
 }
 
 float stripXAfterMove(float stripX, float startX, float touchX) {
-    return std::clamp(stripX + (touchX - startX) / 10, pageOffset(kPages - 1), pageOffset(0));
+    return SwipePages::stripXAfterMove(stripX, startX, touchX, kPages);
 }
 
 int pageAfterSwipe(int page, float startX, float endX, float threshold) {
-    if (endX - startX > threshold && page > 0) return page - 1;
-    if (startX - endX > threshold && page < kPages - 1) return page + 1;
-    return page;
+    return SwipePages::pageAfterSwipe(page, startX, endX, threshold, kPages);
 }
 
 float swipeThreshold(float visibleHeight) {
-    return 0.025f * visibleHeight;
+    return SwipePages::swipeThreshold(visibleHeight);
 }
 
 } // namespace SignInRules

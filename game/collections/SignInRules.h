@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/Types.h"
+#include "framework/SwipePages.h"
 #include <array>
 
 // The daily sign-in's calendar and date arithmetic, free of nodes and of the save file.
@@ -9,7 +10,7 @@ inline constexpr int kDays = 29, kRewardsPerDay = 3, kPages = 3;
 inline constexpr int kMakeUpCash = 10;
 // Finished shifts since the last sign-in day that grant the next one.
 inline constexpr int kPlaysNeeded = 5;
-inline constexpr float kPageWidth = 640;
+inline constexpr float kPageWidth = SwipePages::kPageWidth;
 
 // Reward types of the calendar (0: no reward).
 enum RewardType : int {

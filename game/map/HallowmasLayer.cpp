@@ -7,6 +7,7 @@
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/SoundData.h"
+#include "framework/SwipePages.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
 #include "map/CheckedLayer.h"
@@ -17,7 +18,7 @@
 namespace HallowmasRules {
 
 float pageOffset(int page) {
-    return -kPageWidth * float(std::clamp(page, 0, kPages - 1));
+    return SwipePages::pageOffset(page, kPages);
 }
 
 int pageOf(int level) {
@@ -35,17 +36,15 @@ tk::Vec2 labelCentre(int level) {
 }
 
 float stripXAfterMove(float stripX, float startX, float touchX) {
-    return std::clamp(stripX + (touchX - startX) / 10, pageOffset(kPages - 1), pageOffset(0));
+    return SwipePages::stripXAfterMove(stripX, startX, touchX, kPages);
 }
 
 int pageAfterSwipe(int page, float startX, float endX, float threshold) {
-    if (endX - startX > threshold && page > 0) return page - 1;
-    if (startX - endX > threshold && page < kPages - 1) return page + 1;
-    return page;
+    return SwipePages::pageAfterSwipe(page, startX, endX, threshold, kPages);
 }
 
 float swipeThreshold(float visibleHeight) {
-    return 0.025f * visibleHeight;
+    return SwipePages::swipeThreshold(visibleHeight);
 }
 
 std::string badgeImage(bool open, int starSum) {

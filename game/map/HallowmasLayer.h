@@ -4,6 +4,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "framework/SwipePages.h"
 #include <array>
 #include <string>
 
@@ -11,7 +12,7 @@
 namespace HallowmasRules {
 
 inline constexpr int kLevels = 30, kPerPage = 15, kColumns = 5, kPages = 2;
-inline constexpr float kPageWidth = 640;
+inline constexpr float kPageWidth = SwipePages::kPageWidth;
 // Strip x of a page: 0, then one screen width further left per page.
 float pageOffset(int page);
 // Page of event level n (1..30).
