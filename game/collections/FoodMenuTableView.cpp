@@ -63,16 +63,7 @@ void FoodMenuTableView::initSkin(int, int dishId) {
 }
 
 void FoodMenuTableView::createTableView() {
-    const tk::Size view(rowSize_.width, rowSize_.height * 3);
-    auto table = tk::TableView::create(this, view);
-    table->setDirection(tk::ScrollView::Direction::VERTICAL);
-    table->setVerticalFillOrder(tk::TableView::VerticalFillOrder::TOP_DOWN);
-    table->setDelegate(this);
-    const tk::Vec2 centre = Utils::setAbsolutePos(320, 635);
-    table->setPosition(centre.x - view.width / 2, centre.y - view.height / 2);
-    table_ = table;
-    addChild(table, 1);
-    table->reloadData();
+    table_ = Utils::addListView(this, this, this, rowSize_, 3, {320, 635});
 }
 
 tk::Size FoodMenuTableView::cellSizeForTable(tk::TableView*) {

@@ -20,16 +20,7 @@ void TableViewGashapo::createTableView(int group) {
     auto probe = tk::Sprite::createWithSpriteFrameName("ndtj_box_0.png");
     const tk::Size box = probe ? probe->getContentSize() : tk::Size(250, 240);
     row_ = tk::Size(box.width * 2, box.height);
-    const tk::Size view(row_.width, row_.height * kRowsShown);
-    auto table = tk::TableView::create(this, view);
-    table->setDirection(tk::ScrollView::Direction::VERTICAL);
-    table->setVerticalFillOrder(tk::TableView::VerticalFillOrder::TOP_DOWN);
-    table->setDelegate(this);
-    const tk::Vec2 centre = Utils::setAbsolutePos(320, 586);
-    table->setPosition(centre.x - view.width / 2, centre.y - view.height / 2);
-    table_ = table;
-    addChild(table, 1);
-    table->reloadData();
+    table_ = Utils::addListView(this, this, this, row_, kRowsShown, {320, 586});
 }
 
 tk::Size TableViewGashapo::cellSizeForTable(tk::TableView*) {

@@ -61,16 +61,7 @@ tk::Size cellSize() {
 
 tk::TableView* addTable(tk::Node* parent, tk::TableViewDataSource* source, tk::TableViewDelegate* delegate,
                         tk::Size cell) {
-    const tk::Size view(cell.width, cell.height * 4);
-    auto table = tk::TableView::create(source, view);
-    table->setDirection(tk::ScrollView::Direction::VERTICAL);
-    table->setVerticalFillOrder(tk::TableView::VerticalFillOrder::TOP_DOWN);
-    table->setDelegate(delegate);
-    const tk::Vec2 centre = Utils::setAbsolutePos(320, 580);
-    table->setPosition(centre.x - view.width / 2, centre.y - view.height / 2);
-    parent->addChild(table, 1);
-    table->reloadData();
-    return table;
+    return Utils::addListView(parent, source, delegate, cell, 4, {320, 580});
 }
 
 void addPrices(tk::Node* cell, const UpgradeKitchen& u, tk::Size s) {

@@ -49,16 +49,7 @@ void UpgradeFoodTableView::initVec() {
 }
 
 void UpgradeFoodTableView::createTableView() {
-    const tk::Size view(cellSize_.width, cellSize_.height * kRows);
-    auto table = tk::TableView::create(this, view);
-    table->setDirection(tk::ScrollView::Direction::VERTICAL);
-    table->setVerticalFillOrder(tk::TableView::VerticalFillOrder::TOP_DOWN);
-    table->setDelegate(this);
-    const tk::Vec2 centre = Utils::setAbsolutePos(320, 646);
-    table->setPosition(centre.x - view.width / 2, centre.y - view.height / 2);
-    table_ = table;
-    addChild(table, 1);
-    table->reloadData();
+    table_ = Utils::addListView(this, this, this, cellSize_, kRows, {320, 646});
 }
 
 tk::Size UpgradeFoodTableView::cellSizeForTable(tk::TableView*) {

@@ -188,3 +188,18 @@ int Utils::getAspectRatioCount() {
     auto frame = tk::Director::getInstance()->getFrameSize();
     return frame.width > 0 && frame.height / frame.width > 2 ? 50 : 0;
 }
+
+tk::TableView* Utils::addListView(tk::Node* parent, tk::TableViewDataSource* source,
+                                  tk::TableViewDelegate* delegate, tk::Size cell, int rows,
+                                  tk::Vec2 designCentre) {
+    const tk::Size view(cell.width, cell.height * float(rows));
+    auto table = tk::TableView::create(source, view);
+    table->setDirection(tk::ScrollView::Direction::VERTICAL);
+    table->setVerticalFillOrder(tk::TableView::VerticalFillOrder::TOP_DOWN);
+    table->setDelegate(delegate);
+    const tk::Vec2 centre = setAbsolutePos(designCentre.x, designCentre.y);
+    table->setPosition(centre.x - view.width / 2, centre.y - view.height / 2);
+    parent->addChild(table, 1);
+    table->reloadData();
+    return table;
+}

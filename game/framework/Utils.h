@@ -7,6 +7,7 @@
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TableView.h"
 #include <cstdint>
 #include <string>
 
@@ -61,6 +62,12 @@ public:
     // Effects that end leave the tree by themselves (taps add one each; they must not pile up).
     tk::RefPtr<tk::ParticleSystem> addParticle(const std::string& file, tk::Vec2 pos, tk::Node* parent, int z,
                                                int tag = tk::Node::INVALID_TAG, float scale = 1);
+
+    // The screens' list: one cell wide and `rows` cells high, centred on a design point, scrolling
+    // vertically and filled from the top; added at z-order 1 and loaded.
+    static tk::TableView* addListView(tk::Node* parent, tk::TableViewDataSource* source,
+                                      tk::TableViewDelegate* delegate, tk::Size cell, int rows,
+                                      tk::Vec2 designCentre);
 
     // The node's bounding box in its parent's space holds the point.
     static bool containsPoint(const tk::Node* node, tk::Vec2 point);
