@@ -72,27 +72,9 @@ void GashapoCollectLayer::mulitplexSkin() {
     content_->addChild(multiplex, kMultiplexZ);
     multiplex_->switchTo(current_);
 
-    std::vector<tk::RefPtr<tk::MenuItem>> items;
-    for (int tab = 0; tab < 3; ++tab) {
-        auto state = [tab](int on) {
-            auto button = tk::Sprite::createWithSpriteFrameName(on ? "ndtj_kg_1.png" : "ndtj_kg_0.png");
-            if (!button) button = tk::Sprite::create();
-            const tk::Size s = button->getContentSize();
-            Utils::getInstance()->addSpriteFrame(tabLabel(tab, on), {0.5f * s.width, 0.6f * s.height}, button,
-                                                 1);
-            return tk::RefPtr<tk::MenuItem>(tk::MenuItemSprite::create(button, nullptr));
-        };
-        auto toggle = tk::MenuItemToggle::createWithCallback([this](tk::Ref* s) { toggleCallback(s); },
-                                                             state(0), state(1));
-        toggle->setTag(tab);
-        toggle->setSelectedIndex(tab == current_ ? 1 : 0);
-        tabs_[size_t(tab)] = toggle;
-        items.push_back(toggle);
-    }
-    auto menu = tk::Menu::createWithArray(items);
-    menu->alignItemsHorizontallyWithPadding(0);
-    menu->setPosition(Utils::setAbsolutePos(320, 993));
-    content_->addChild(menu, kTabZ);
+    PopupMotion::addTabs(
+        {"ndtj_kg_0.png", "ndtj_kg_1.png", tabLabel, 0.6f, 0, {320, 993}}, current_,
+        [this](tk::Ref* s) { toggleCallback(s); }, content_, kTabZ, tabs_);
 }
 
 void GashapoCollectLayer::toggleCallback(tk::Ref* sender) {

@@ -19,7 +19,7 @@
 namespace {
 constexpr float kParticleX[3] = {125, 320, 515};
 
-std::string tabLabel(int tab, bool on) {
+std::string tabLabel(int tab, int on) {
     char name[48];
     // The lit tab carries the "_0_" words, the others "_1_".
     std::snprintf(name, sizeof name, on ? "cfsj_bq_tw_%d_0_%d.png" : "cfsj_bq_tw_%d_1_%d.png", tab + 1,
@@ -80,27 +80,9 @@ void UpgradeKitchenLayer::mulitplexSkin() {
     content_->addChild(multiplex, kMultiplexZ);
     multiplex_->switchTo(current_);
 
-    std::vector<tk::RefPtr<tk::MenuItem>> items;
-    for (int tab = 0; tab < 3; ++tab) {
-        auto state = [tab](bool on) {
-            auto button = tk::Sprite::createWithSpriteFrameName(on ? "cfsj_bq_1.png" : "cfsj_bq_0.png");
-            if (!button) button = tk::Sprite::create();
-            const tk::Size s = button->getContentSize();
-            Utils::getInstance()->addSpriteFrame(tabLabel(tab, on), {0.5f * s.width, 0.64f * s.height},
-                                                 button, 1);
-            return tk::RefPtr<tk::MenuItem>(tk::MenuItemSprite::create(button, nullptr));
-        };
-        auto toggle = tk::MenuItemToggle::createWithCallback([this](tk::Ref* s) { toggleCallback(s); },
-                                                             state(false), state(true));
-        toggle->setTag(tab);
-        toggle->setSelectedIndex(tab == current_ ? 1 : 0);
-        tabs_[size_t(tab)] = toggle;
-        items.push_back(toggle);
-    }
-    auto menu = tk::Menu::createWithArray(items);
-    menu->alignItemsHorizontallyWithPadding(-3);
-    menu->setPosition(Utils::setAbsolutePos(320, 983));
-    content_->addChild(menu, kTabZ);
+    PopupMotion::addTabs(
+        {"cfsj_bq_0.png", "cfsj_bq_1.png", tabLabel, 0.64f, -3, {320, 983}}, current_,
+        [this](tk::Ref* s) { toggleCallback(s); }, content_, kTabZ, tabs_);
 }
 
 void UpgradeKitchenLayer::toggleCallback(tk::Ref* sender) {

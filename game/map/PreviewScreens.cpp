@@ -1,6 +1,7 @@
 #include "map/PreviewScreens.h"
 
 #include "collections/AchievementLayer.h"
+#include "collections/EncyclopediaLayer.h"
 #include "collections/FoodMenuLayer.h"
 #include "collections/FoodMenuTableView.h"
 #include "collections/GashapoLayer.h"
@@ -23,6 +24,7 @@ void registerPreviewScreens() {
     registerFoodUpgradeScreen();
     registerSettingScreen();
     registerAchievementScreen();
+    registerEncyclopediaScreen();
     registerKitchenUpgradeScreen();
     registerCapsuleScreens();
     registerRouletteScreen();

@@ -80,21 +80,8 @@ protected:
     }
     // The side menu's toggle, then its achievements button, as a player taps them.
     AchievementLayer* openFromSideMenu() {
-        // Five levels played: no first-shift tutorial pointer over the map.
-        for (int l = 1; l <= 5; ++l)
-            for (int st = 1; st <= 3; ++st)
-                setKey(("LLL_" + std::to_string(l) + "_" + std::to_string(st)).c_str(), 3);
-        setKey("CCC", 16);
-        LevelScene* m = enter(6);
-        if (!m) return nullptr;
-        auto* toggle = m->getChildByTag(LevelScene::kToggleMenuTag)
-                           ->getChildByTag<tk::MenuItemToggle>(LevelScene::kSideMenuTag);
-        if (!toggle) return nullptr;
-        tap(toggle);
-        run(0.5);
-        auto* side = m->getChildByTag<LevelAddButton>(LevelScene::kSideMenuTag);
-        if (!side) return nullptr;
-        tap(itemWithTag(side, LevelAddButton::kAchievements));
+        starsThrough(5); // no first-shift tutorial pointer over the map
+        if (!enter(6) || !tapSideMenu(LevelAddButton::kAchievements)) return nullptr;
         run(0.5); // slid in and bounced
         return screen();
     }

@@ -126,18 +126,9 @@ protected:
         return found.empty() ? nullptr : found.front();
     }
     GashapoCollectLayer* openBook() {
-        LevelScene* m = map();
-        if (!m) return nullptr;
-        auto* toggle = m->getChildByTag(LevelScene::kToggleMenuTag)
-                           ->getChildByTag<tk::MenuItemToggle>(LevelScene::kSideMenuTag);
-        if (!toggle) return nullptr;
-        tap(toggle);
+        if (!tapSideMenu(LevelAddButton::kCapsules)) return nullptr;
         run(0.5);
-        auto* side = m->getChildByTag<LevelAddButton>(LevelScene::kSideMenuTag);
-        if (!side) return nullptr;
-        tap(itemWithTag(side, LevelAddButton::kCapsules));
-        run(0.5);
-        return m->getChildByTag<GashapoCollectLayer>(GashapoCollectLayer::kTag);
+        return map()->getChildByTag<GashapoCollectLayer>(GashapoCollectLayer::kTag);
     }
     static int saved(const std::string& key) { return ConfigXml::getProp("ABCD", key.c_str()); }
     static int progress(int tag) {

@@ -344,7 +344,8 @@ TEST_F(StoreLayerTest, ClosingGivesTheMapBackTheCoveredPopup) {
     struct Case {
         int tag, z, arg;
     };
-    const Case cases[] = {{70003, 10, 0}, {70001, 10, 0}, {70002, 10, 6}, {70007, 16, 0}, {70004, 10, 0}};
+    const Case cases[] = {{70003, 10, 0}, {70001, 10, 0}, {70002, 10, 6},
+                          {70007, 16, 0}, {70004, 10, 0}, {70009, 10, 0}};
     for (const Case& c : cases) stand_in(c.tag);
     enterWith(0);
     GameData* gd = GameData::getInstance();
@@ -371,8 +372,10 @@ TEST_F(StoreLayerTest, ClosingGivesTheMapBackTheCoveredPopup) {
     closeStore();
     EXPECT_EQ(map()->getChildren().size(), children);
 
-    // A popup nobody can make again: the map is in front and says so.
-    gd->returnLayer = 70009;
+    // A popup that cannot be made again (its maker fails): the map is in front and says so.
+    registered.push_back(70010);
+    TopInformation::registerPopup(70010, [](int) { return tk::RefPtr<tk::Node>(); });
+    gd->returnLayer = 70010;
     openWithPill(1);
     closeStore();
     EXPECT_EQ(store(), nullptr);

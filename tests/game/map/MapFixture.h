@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/formats/Ccz.h"
 #include "engine/scene/MenuItem.h"
+#include "engine/scene/MenuItemToggle.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
@@ -63,6 +64,13 @@ protected:
 
     static void setKey(const char* key, int value) {
         ConfigXml::setProp("ABCD", key, std::to_string(value), false);
+    }
+    // Three stars on every stage of levels 1..levels (a player past the first-shift tutorial).
+    static void starsThrough(int levels) {
+        for (int l = 1; l <= levels; ++l)
+            for (int st = 1; st <= 3; ++st)
+                setKey(("LLL_" + std::to_string(l) + "_" + std::to_string(st)).c_str(), 3);
+        setKey("CCC", 3 * levels + 1);
     }
     // The player's progress, then the title's load and the map.
     LevelScene* enter(int levelMax, int lock = 31) {
@@ -123,6 +131,21 @@ protected:
         ASSERT_NE(node, nullptr);
         const tk::Size s = node->getContentSize();
         tapAt(node->convertToWorldSpace({s.width / 2, s.height / 2}));
+    }
+    // The side menu's toggle, then one of its buttons, as a player taps them; false when either is
+    // missing.
+    bool tapSideMenu(int button) {
+        LevelScene* m = map();
+        tk::Node* menu = m ? m->getChildByTag(LevelScene::kToggleMenuTag) : nullptr;
+        auto* toggle = menu ? menu->getChildByTag<tk::MenuItemToggle>(LevelScene::kSideMenuTag) : nullptr;
+        if (!toggle) return false;
+        tap(toggle);
+        run(0.5);
+        tk::Node* side = m->getChildByTag(LevelScene::kSideMenuTag);
+        tk::MenuItem* item = side ? itemWithTag(side, button) : nullptr;
+        if (!item) return false;
+        tap(item);
+        return true;
     }
     static tk::MenuItem* itemWithTag(tk::Node* root, int tag) {
         for (auto* it : all<tk::MenuItem>(root))

@@ -1,0 +1,123 @@
+#include "collections/EncyclopediaLayer.h"
+
+#include "collections/EncyclopediaTableView.h"
+#include "data/GameData.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/LayerColor.h"
+#include "framework/ActionUtil.h"
+#include "framework/ImageControl.h"
+#include "framework/PopupMotion.h"
+#include "framework/SoundData.h"
+#include "framework/TopInformation.h"
+#include "framework/Utils.h"
+
+#include <cstdio>
+
+namespace {
+// The screen and its cards, the entries' pictures, the public sheet (close button).
+constexpr int kSheets[] = {39, 40, 35};
+constexpr float kParticleX[3] = {125, 320, 515};
+constexpr float kTabGap = 8;
+
+std::string tabLabel(int tab, int state) {
+    char name[48];
+    std::snprintf(name, sizeof name, state ? "bk_bq_%d_1_%d.png" : "bk_bq_%d_0_%d.png", tab + 1,
+                  GameData::getInstance()->language);
+    return name;
+}
+} // namespace
+
+void registerEncyclopediaScreen() {
+    TopInformation::registerPopup(EncyclopediaLayer::kTag,
+                                  [](int) -> tk::RefPtr<tk::Node> { return EncyclopediaLayer::create(); });
+}
+
+bool EncyclopediaLayer::init() {
+    if (!Layer::init()) return false;
+    for (int sheet : kSheets) ImageControl::initImageResourse(sheet);
+    auto listener = tk::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
+    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    GameData::getInstance()->returnLayer = kTag;
+    initSkin();
+    inAction();
+    return true;
+}
+
+void EncyclopediaLayer::initSkin() {
+    if (content_) return;
+    content_ = tk::Layer::create();
+    content_->setCascadeOpacityEnabled(true);
+    addChild(content_, kContentZ);
+    Utils* u = Utils::getInstance();
+    auto background = u->addSpriteFrame("bk_bg.png", Utils::setAbsolutePos(320, 662), content_, 0);
+    background_ = background;
+    u->addSpriteFrame("bk_bt_" + std::to_string(GameData::getInstance()->language) + ".png",
+                      Utils::setAbsolutePos(320, 1118), content_, 1);
+    auto close = u->addMenuFrame(
+        "public_ui_close.png", "", "", [this](tk::Ref* s) { menuCallback(s); }, kClose,
+        Utils::setAbsolutePos(605, 1105), content_, kCloseZ);
+    close_ = close;
+    initMulitplex();
+}
+
+void EncyclopediaLayer::initMulitplex() {
+    if (multiplex_) return;
+    std::vector<tk::RefPtr<tk::Node>> pages;
+    for (int group = 0; group < 3; ++group) {
+        auto list = EncyclopediaTableView::create();
+        list->initSkin(group);
+        lists_[size_t(group)] = list;
+        pages.push_back(list);
+    }
+    auto multiplex = tk::LayerMultiplex::createWithArray(pages);
+    multiplex_ = multiplex;
+    content_->addChild(multiplex, kMultiplexZ);
+    multiplex_->switchTo(current_);
+
+    PopupMotion::addTabs(
+        {"bk_bq_0.png", "bk_bq_1.png", tabLabel, 0.64f, kTabGap, {320, 1016}}, current_,
+        [this](tk::Ref* s) { toggleCallback(s); }, content_, kTabZ, tabs_);
+}
+
+void EncyclopediaLayer::toggleCallback(tk::Ref* sender) {
+    if (leaving_) return;
+    if (!PopupMotion::selectTab(tabs_, dynamic_cast<tk::MenuItemToggle*>(sender), current_, multiplex_))
+        return;
+    Utils::getInstance()->addParticle("lz/particle_dianjishicai3.plist",
+                                      Utils::setAbsolutePos(kParticleX[current_], 1035), content_,
+                                      kParticleZ);
+}
+
+void EncyclopediaLayer::menuCallback(tk::Ref* sender) {
+    auto* item = dynamic_cast<tk::Node*>(sender);
+    if (!item || leaving_ || item->getTag() != kClose) return;
+    SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
+    outAction();
+}
+
+void EncyclopediaLayer::inAction() {
+    PopupMotion::slideIn(content_, [this] { inCallback(); });
+}
+
+void EncyclopediaLayer::inCallback() {
+    addChild(tk::LayerColor::create(kDimColor), 0);
+    ActionUtil::getInstance()->bubbleAction(background_);
+}
+
+void EncyclopediaLayer::outAction() {
+    if (leaving_) return;
+    leaving_ = true;
+    close_->setEnabled(false);
+    for (tk::MenuItemToggle* t : tabs_)
+        if (t) t->setEnabled(false);
+    PopupMotion::slideOut(content_, [this] { outCallback(); });
+}
+
+void EncyclopediaLayer::outCallback() {
+    GameData::getInstance()->returnLayer = 70000;
+    tk::RefPtr<tk::Node> keep(this);
+    removeFromParent();
+}
