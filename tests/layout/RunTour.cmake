@@ -1,0 +1,116 @@
+# Plays one layout tour (a script that walks through screens as a player does) at each frame size in
+# SIZES and each language in LANGS; every "shot NAME.png" of the tour also writes "tree NAME.json", so
+# OUT/<size>/<language>/<tour>/ ends up holding a screenshot and a tree dump of every screen it visits.
+# With LAYOUTCHECK and MANIFEST given, layoutcheck then judges them all (ALLOW: the allowed findings).
+# A tour's first lines may say
+#   #! seed FILE      a prepared save (relative to the tour), copied in with its language changed
+#   #! args OPTIONS   more options for tavok (e.g. --clock "2026-12-20 12:00:00")
+# Languages are the game's numbers: 0 English, 1 Simplified Chinese, 21 Traditional Chinese, 9 Japanese.
+# Usage: cmake -DTAVOK=... -DASSETS=... -DTOUR=... -DOUT=... [-DSIZES=WxH;...] [-DLANGS=0;1;21;9]
+#              [-DLAYOUTCHECK=... -DMANIFEST=... -DALLOW=...] -P RunTour.cmake
+
+foreach(v TAVOK ASSETS TOUR OUT)
+    if(NOT DEFINED ${v})
+        message(FATAL_ERROR "RunTour.cmake needs -D${v}=...")
+    endif()
+    get_filename_component(${v} ${${v}} ABSOLUTE)
+endforeach()
+if(NOT DEFINED SIZES)
+    set(SIZES 1080x2340 720x1280 1536x2048)
+endif()
+if(NOT DEFINED LANGS)
+    set(LANGS 0 1 21 9)
+endif()
+get_filename_component(tour ${TOUR} NAME_WE)
+get_filename_component(tour_dir ${TOUR} DIRECTORY)
+
+# The header lines, and the script with a tree dump after every shot.
+file(STRINGS ${TOUR} lines)
+set(seed "")
+set(extra_args "")
+set(script "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "^#! seed (.+)$")
+        set(seed ${tour_dir}/${CMAKE_MATCH_1})
+        if(NOT EXISTS ${seed})
+            message(FATAL_ERROR "tour ${tour}: seed ${seed} not found")
+        endif()
+    elseif(line MATCHES "^#! args (.+)$")
+        separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
+        list(APPEND extra_args ${more})
+    endif()
+    string(APPEND script "${line}\n")
+    if(line MATCHES "^shot ([^ ]+)\\.png$")
+        string(APPEND script "tree ${CMAKE_MATCH_1}.json\n")
+    endif()
+endforeach()
+
+# The save's digit code: character i moves up by (i xor 7).
+function(scramble text out)
+    string(LENGTH "${text}" n)
+    set(result "")
+    math(EXPR last "${n} - 1")
+    foreach(i RANGE ${last})
+        string(SUBSTRING "${text}" ${i} 1 c)
+        # the digit's code point, moved on
+        string(FIND "0123456789" "${c}" digit)
+        math(EXPR code "48 + ${digit} + (${i} ^ 7)")
+        string(ASCII ${code} moved)
+        string(APPEND result "${moved}")
+    endforeach()
+    set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+foreach(size IN LISTS SIZES)
+    foreach(lang IN LISTS LANGS)
+        set(work ${OUT}/${size}/${lang}/${tour})
+        file(REMOVE_RECURSE ${work})
+        file(MAKE_DIRECTORY ${work}/save)
+        file(WRITE ${work}/tour.script "${script}")
+        set(run ${TAVOK} --headless --strict-assets --frame-size ${size} --save-dir ${work}/save
+                --assets ${ASSETS})
+        set(save ${work}/save/Tavok_config.xml)
+        if(seed)
+            configure_file(${seed} ${save} COPYONLY)
+        else()
+            # a new player's save, as the game writes it on its first start
+            execute_process(COMMAND ${run} --frames 1 WORKING_DIRECTORY ${work} RESULT_VARIABLE rc
+                            OUTPUT_QUIET ERROR_VARIABLE err)
+            if(NOT rc EQUAL 0 OR NOT EXISTS ${save})
+                message(FATAL_ERROR "tour ${tour}: the first start made no save (exit ${rc}): ${err}")
+            endif()
+        endif()
+        scramble(${lang} code)
+        file(READ ${save} xml)
+        if(xml MATCHES " ADD=\"[^\"]*\"")
+            string(REGEX REPLACE " ADD=\"[^\"]*\"" " ADD=\"${code}\"" xml "${xml}")
+        else()
+            string(REPLACE "<ABCD " "<ABCD ADD=\"${code}\" " xml "${xml}")
+        endif()
+        file(WRITE ${save} "${xml}")
+        execute_process(COMMAND ${run} --script ${work}/tour.script ${extra_args}
+                        WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_FILE ${work}/stdout.txt
+                        ERROR_FILE ${work}/stderr.txt)
+        if(NOT rc EQUAL 0)
+            file(READ ${work}/stderr.txt err)
+            message(FATAL_ERROR "tour ${tour} at ${size} in language ${lang}: exit ${rc}\n${err}")
+        endif()
+    endforeach()
+endforeach()
+
+if(DEFINED LAYOUTCHECK)
+    set(allow_args "")
+    if(DEFINED ALLOW)
+        set(allow_args --allow ${ALLOW})
+    endif()
+    set(dirs "")
+    foreach(size IN LISTS SIZES)
+        foreach(lang IN LISTS LANGS)
+            list(APPEND dirs ${OUT}/${size}/${lang}/${tour})
+        endforeach()
+    endforeach()
+    execute_process(COMMAND ${LAYOUTCHECK} --manifest ${MANIFEST} ${allow_args} --root ${OUT} ${dirs} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "tour ${tour}: the layout check failed")
+    endif()
+endif()
