@@ -34,7 +34,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         return;
     }
     backend().playMusic(file, loop);
-    started_.push_back({"music", file, loop});
+    record({"music", file, loop});
 }
 
 void AudioEngine::stopBackgroundMusic() {
@@ -65,7 +65,7 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
         return 0;
     }
     unsigned id = backend().playEffect(file, loop, pitch, pan, gain);
-    started_.push_back({"effect", file, loop});
+    record({"effect", file, loop});
     return id;
 }
 
@@ -91,8 +91,22 @@ void AudioEngine::preloadEffect(const std::string& file) {
     backend().preloadEffect(file);
 }
 
+void AudioEngine::setRecording(bool on) {
+    recording_ = on;
+    if (!on) started_.clear();
+}
+
+void AudioEngine::record(SoundEvent e) {
+    if (!recording_) return;
+    if (started_.size() == kMaxRecorded) started_.pop_front();
+    started_.push_back(std::move(e));
+}
+
 std::vector<SoundEvent> AudioEngine::takeStarted() {
-    return std::exchange(started_, {});
+    std::vector<SoundEvent> out(std::make_move_iterator(started_.begin()),
+                                std::make_move_iterator(started_.end()));
+    started_.clear();
+    return out;
 }
 
 } // namespace tk

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +48,8 @@ public:
     bool isBackgroundMusicPlaying() const;
     void setBackgroundMusicVolume(float v);
     float getBackgroundMusicVolume() const;
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0,
+                        float gain = 1);
     void stopEffect(unsigned id);
     void pauseAllEffects();
     void resumeEffect(unsigned id);
@@ -56,12 +58,19 @@ public:
     void preloadBackgroundMusic(const std::string& file);
     void preloadEffect(const std::string& file);
 
-    // Every music and effect started since the last call.
+    // Started sounds are kept only while recording is on (a script that dumps them turns it on), and
+    // then at most kMaxRecorded, the oldest dropped first: a long run holds no growing list.
+    static constexpr size_t kMaxRecorded = 4096;
+    void setRecording(bool on);
+    bool isRecording() const { return recording_; }
+    // Every music and effect started since the last call, while recording.
     std::vector<SoundEvent> takeStarted();
 
 private:
+    void record(SoundEvent e);
     std::unique_ptr<AudioBackend> backend_;
-    std::vector<SoundEvent> started_;
+    std::deque<SoundEvent> started_;
+    bool recording_ = false;
 };
 
 } // namespace tk

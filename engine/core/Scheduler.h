@@ -10,8 +10,17 @@
 namespace tk {
 
 using Micros = int64_t;
-constexpr Micros secondsToMicros(float s) {
-    return static_cast<Micros>(s * 1'000'000.0 + (s >= 0 ? 0.5 : -0.5));
+// Longest span time takes (about 31,700 years): it never ends in a run, and a few of them still add up
+// without overflowing.
+constexpr Micros kMaxMicros = 1'000'000'000'000'000'000;
+// Rounded to the nearest microsecond; spans past kMaxMicros either way saturate and NaN is 0, since the
+// seconds often come from data files.
+constexpr Micros secondsToMicros(double s) {
+    double us = s * 1'000'000.0;
+    if (!(us == us)) return 0;
+    if (us >= double(kMaxMicros)) return kMaxMicros;
+    if (us <= -double(kMaxMicros)) return -kMaxMicros;
+    return static_cast<Micros>(us + (us >= 0 ? 0.5 : -0.5));
 }
 
 // Runs callbacks per target by key. Time is integer microseconds, and each timer keeps its own

@@ -1,14 +1,18 @@
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/base/DataRange.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include <cmath>
 #include <cstdlib>
 
 namespace tk {
 
 namespace {
 SpriteFrameCache* gInstance = nullptr;
+// Largest coordinate, offset or size a frame list may give, in pixels.
+constexpr double kMaxSheetCoordinate = 65536;
 
 // Reads up to n numbers separated by commas and braces; the braces must balance.
 bool parseNumbers(const std::string& s, float* out, int n) {
@@ -26,7 +30,8 @@ bool parseNumbers(const std::string& s, float* out, int n) {
         } else {
             char* end = nullptr;
             double v = std::strtod(p, &end);
-            if (end == p || count >= n) return false;
+            // beyond any texture, and beyond float: refused rather than turned into inf or NaN
+            if (end == p || count >= n || !(std::fabs(v) <= kMaxSheetCoordinate)) return false;
             out[count++] = float(v);
             p = end;
         }
@@ -138,6 +143,9 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& root, Ref
             return false;
         };
         if (!f.isDict()) return fail("not a dictionary");
+        auto clamped = [&, n = name](const std::string& key, double v, double lo) {
+            return float(clampLoaded(source, "frame \"" + n + "\" " + key, v, lo, kMaxSheetCoordinate));
+        };
         Rect rect;
         Vec2 offset;
         Size original;
@@ -146,11 +154,15 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& root, Ref
         if (format == 0) {
             for (const char* k : {"x", "y", "width", "height"})
                 if (!f.find(k)) return fail(std::string("missing \"") + k + "\"");
-            rect = Rect(float(f.getReal("x")), float(f.getReal("y")), float(f.getReal("width")),
-                        float(f.getReal("height")));
-            offset = Vec2(float(f.getReal("offsetX")), float(f.getReal("offsetY")));
-            original = Size(float(f.getReal("originalWidth", rect.size.width)),
-                            float(f.getReal("originalHeight", rect.size.height)));
+            auto number = [&](const char* key, double fallback = 0) {
+                double v = f.getReal(key, fallback);
+                return float(std::fabs(v) <= kMaxSheetCoordinate ? v : -1); // refused below as outside
+            };
+            rect = Rect(number("x"), number("y"), number("width"), number("height"));
+            offset = Vec2(clamped("offsetX", f.getReal("offsetX"), -kMaxSheetCoordinate),
+                          clamped("offsetY", f.getReal("offsetY"), -kMaxSheetCoordinate));
+            original = Size(clamped("originalWidth", f.getReal("originalWidth", rect.size.width), 0),
+                            clamped("originalHeight", f.getReal("originalHeight", rect.size.height), 0));
         } else {
             const bool v3 = format == 3;
             const char* rectKey = v3 ? "textureRect" : "frame";
@@ -168,7 +180,8 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& root, Ref
             if (f.find(sizeKey)) {
                 auto s = parsePointString(f.getString(sizeKey));
                 if (!s) return fail(std::string("bad \"") + sizeKey + "\"");
-                original = Size(s->x, s->y);
+                original = Size(clamped(std::string(sizeKey) + " width", s->x, 0),
+                                clamped(std::string(sizeKey) + " height", s->y, 0));
             }
             rotated = f.getBool(v3 ? "textureRotated" : "rotated");
             if (v3) {

@@ -11,7 +11,10 @@ struct MovementData {
     std::vector<std::string> frames; // sprite-frame names
     Micros frameDuration = 0;
     bool loop = false;
-    Micros duration() const { return frameDuration * static_cast<Micros>(frames.size()); }
+    Micros duration() const {
+        Micros n = static_cast<Micros>(frames.size());
+        return frameDuration > 0 && n > kMaxMicros / frameDuration ? kMaxMicros : frameDuration * n;
+    }
 };
 
 // An armature as its description gives it: named movements in file order.

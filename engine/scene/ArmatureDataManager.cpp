@@ -1,4 +1,5 @@
 #include "engine/scene/ArmatureDataManager.h"
+#include "engine/base/DataRange.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -10,7 +11,9 @@ namespace tk {
 
 namespace {
 ArmatureDataManager* gInstance = nullptr;
-}
+constexpr double kMinFrameSeconds = 0.001;
+constexpr double kMaxFrameSeconds = 3600;
+} // namespace
 
 ArmatureDataManager* ArmatureDataManager::getInstance() {
     if (!gInstance) {
@@ -74,7 +77,12 @@ bool ArmatureDataManager::addArmatureDescription(const std::string& xml, const s
             const char* mname = m->Attribute("name");
             double seconds = m->DoubleAttribute("frameDuration", 0);
             md.name = mname ? mname : "";
-            md.frameDuration = std::isfinite(seconds) && seconds > 0 ? secondsToMicros(float(seconds)) : 0;
+            // A frame shows at least a millisecond (the animation walks every loop it passes) and at most an
+            // hour.
+            if (seconds > 0)
+                md.frameDuration =
+                    secondsToMicros(clampLoaded(source, "frameDuration of movement '" + md.name + "'",
+                                                seconds, kMinFrameSeconds, kMaxFrameSeconds));
             md.loop = m->IntAttribute("loop", 0) != 0;
             for (auto* f = m->FirstChildElement("frame"); f; f = f->NextSiblingElement("frame")) {
                 if (const char* s = f->Attribute("sprite"); s && *s) md.frames.push_back(s);

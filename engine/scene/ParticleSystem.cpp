@@ -1,4 +1,5 @@
 #include "engine/scene/ParticleSystem.h"
+#include "engine/base/DataRange.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -18,6 +19,8 @@ constexpr int GL_ONE = 1;
 constexpr int GL_SRC_ALPHA = 0x0302;
 
 uint64_t gSeedCounter = 0;
+// Emissions counted past this (beyond 2^64 at the most rate over any span) stop counting.
+constexpr double kMaxEmissionCount = 1.8e19;
 // Textures embedded in effect files, decoded once per file.
 std::unordered_map<std::string, RefPtr<Texture2D>>& embeddedTextures() {
     static std::unordered_map<std::string, RefPtr<Texture2D>> cache;
@@ -43,9 +46,21 @@ Color4F clampColor(Color4F c) {
     return {f(c.r), f(c.g), f(c.b), f(c.a)};
 }
 
-Color4F readColor(const PlistValue& d, const std::string& prefix) {
-    return {float(d.getReal(prefix + "Red")), float(d.getReal(prefix + "Green")),
-            float(d.getReal(prefix + "Blue")), float(d.getReal(prefix + "Alpha"))};
+// Bounds of what an effect file may say; beyond them a value is logged and clamped. Wide enough for any
+// designed effect, narrow enough that the arithmetic stays finite.
+constexpr double kMaxSeconds = 1e6; // duration, life
+constexpr double kMaxRate = 1e6;    // emissions per second
+constexpr double kMaxLength = 1e6;  // px, px/s, px/s²
+constexpr double kMaxDegrees = 1e6; // angles and spins, degrees and degrees/s
+constexpr double kMaxSize = 1e4;    // px
+
+// Colour channels lie in [0, 1]; their variances in [-1, 1].
+Color4F readColor(const PlistValue& d, const std::string& prefix, const std::string& source, bool variance) {
+    auto channel = [&](const char* name) {
+        std::string key = prefix + name;
+        return float(clampLoaded(source, key, d.getReal(key), variance ? -1 : 0, 1));
+    };
+    return {channel("Red"), channel("Green"), channel("Blue"), channel("Alpha")};
 }
 
 std::string directoryOf(const std::string& path) {
@@ -124,58 +139,60 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& dir,
                                         const std::string& source) {
     file_ = source;
-    auto real = [&](const char* key, double fallback = 0) { return float(d.getReal(key, fallback)); };
+    auto real = [&](const char* key, double lo, double hi, double fallback = 0) {
+        return float(clampLoaded(source, key, d.getReal(key, fallback), lo, hi));
+    };
     int64_t max = d.getInt("maxParticles", -1);
     if (max < 0 || max > 100000) {
         logAssetError(source, "maxParticles missing or out of range");
         return false;
     }
     maxParticles_ = size_t(max);
-    int type = int(d.getInt("emitterType", 0));
+    int64_t type = d.getInt("emitterType", 0);
     if (type != 0 && type != 1) {
         logAssetError(source, "unknown emitterType " + std::to_string(type));
         return false;
     }
     mode_ = type == 0 ? Mode::Gravity : Mode::Radius;
-    duration_ = real("duration", DURATION_INFINITY);
+    duration_ = real("duration", -kMaxSeconds, kMaxSeconds, DURATION_INFINITY);
     if (duration_ < 0) duration_ = DURATION_INFINITY;
-    life_ = std::max(0.0f, real("particleLifespan"));
-    lifeVar_ = real("particleLifespanVariance");
-    angle_ = real("angle");
-    angleVar_ = real("angleVariance");
-    sourceVar_ = {real("sourcePositionVariancex"), real("sourcePositionVariancey")};
-    startColor_ = readColor(d, "startColor");
-    startColorVar_ = readColor(d, "startColorVariance");
-    endColor_ = readColor(d, "finishColor");
-    endColorVar_ = readColor(d, "finishColorVariance");
-    startSize_ = real("startParticleSize");
-    startSizeVar_ = real("startParticleSizeVariance");
-    endSize_ = real("finishParticleSize", -1);
-    endSizeVar_ = real("finishParticleSizeVariance");
-    startSpin_ = real("rotationStart");
-    startSpinVar_ = real("rotationStartVariance");
-    endSpin_ = real("rotationEnd");
-    endSpinVar_ = real("rotationEndVariance");
-    gravity_ = {real("gravityx"), real("gravityy")};
-    speed_ = real("speed");
-    speedVar_ = real("speedVariance");
-    radialAccel_ = real("radialAcceleration");
-    radialAccelVar_ = real("radialAccelVariance");
-    tangentialAccel_ = real("tangentialAcceleration");
-    tangentialAccelVar_ = real("tangentialAccelVariance");
-    startRadius_ = real("maxRadius");
-    startRadiusVar_ = real("maxRadiusVariance");
-    endRadius_ = real("minRadius");
-    endRadiusVar_ = real("minRadiusVariance");
-    rotatePerSecond_ = real("rotatePerSecond");
-    rotatePerSecondVar_ = real("rotatePerSecondVariance");
-    int pt = int(d.getInt("positionType", 0));
+    life_ = real("particleLifespan", 0, kMaxSeconds);
+    lifeVar_ = real("particleLifespanVariance", -kMaxSeconds, kMaxSeconds);
+    angle_ = real("angle", -kMaxDegrees, kMaxDegrees);
+    angleVar_ = real("angleVariance", -kMaxDegrees, kMaxDegrees);
+    sourceVar_ = {real("sourcePositionVariancex", -kMaxLength, kMaxLength),
+                  real("sourcePositionVariancey", -kMaxLength, kMaxLength)};
+    startColor_ = readColor(d, "startColor", source, false);
+    startColorVar_ = readColor(d, "startColorVariance", source, true);
+    endColor_ = readColor(d, "finishColor", source, false);
+    endColorVar_ = readColor(d, "finishColorVariance", source, true);
+    startSize_ = real("startParticleSize", -kMaxSize, kMaxSize);
+    startSizeVar_ = real("startParticleSizeVariance", -kMaxSize, kMaxSize);
+    endSize_ = real("finishParticleSize", -kMaxSize, kMaxSize, -1);
+    endSizeVar_ = real("finishParticleSizeVariance", -kMaxSize, kMaxSize);
+    startSpin_ = real("rotationStart", -kMaxDegrees, kMaxDegrees);
+    startSpinVar_ = real("rotationStartVariance", -kMaxDegrees, kMaxDegrees);
+    endSpin_ = real("rotationEnd", -kMaxDegrees, kMaxDegrees);
+    endSpinVar_ = real("rotationEndVariance", -kMaxDegrees, kMaxDegrees);
+    gravity_ = {real("gravityx", -kMaxLength, kMaxLength), real("gravityy", -kMaxLength, kMaxLength)};
+    speed_ = real("speed", -kMaxLength, kMaxLength);
+    speedVar_ = real("speedVariance", -kMaxLength, kMaxLength);
+    radialAccel_ = real("radialAcceleration", -kMaxLength, kMaxLength);
+    radialAccelVar_ = real("radialAccelVariance", -kMaxLength, kMaxLength);
+    tangentialAccel_ = real("tangentialAcceleration", -kMaxLength, kMaxLength);
+    tangentialAccelVar_ = real("tangentialAccelVariance", -kMaxLength, kMaxLength);
+    startRadius_ = real("maxRadius", -kMaxLength, kMaxLength);
+    startRadiusVar_ = real("maxRadiusVariance", -kMaxLength, kMaxLength);
+    endRadius_ = real("minRadius", -kMaxLength, kMaxLength);
+    endRadiusVar_ = real("minRadiusVariance", -kMaxLength, kMaxLength);
+    rotatePerSecond_ = real("rotatePerSecond", -kMaxDegrees, kMaxDegrees);
+    rotatePerSecondVar_ = real("rotatePerSecondVariance", -kMaxDegrees, kMaxDegrees);
+    int64_t pt = d.getInt("positionType", 0);
     positionType_ = pt == 1 ? PositionType::Relative : pt == 2 ? PositionType::Grouped : PositionType::Free;
     if (d.find("emissionRate"))
-        emissionRate_ = real("emissionRate");
+        emissionRate_ = real("emissionRate", 0, kMaxRate);
     else
-        emissionRate_ = life_ > 0 ? float(double(maxParticles_) / life_) : 0;
-    if (!std::isfinite(emissionRate_) || emissionRate_ < 0) emissionRate_ = 0;
+        emissionRate_ = life_ > 0 ? float(std::min(double(maxParticles_) / life_, kMaxRate)) : 0;
 
     // Texture: the named file next to the effect, else the one embedded in it.
     std::string texName = d.getString("textureFileName");
@@ -287,6 +304,35 @@ void ParticleSystem::emit(float ageSeconds) {
     particles_.push_back(p);
 }
 
+void ParticleSystem::emitUntil(Micros end, Micros now) {
+    // Bounded by the pool: at most maxParticles tries a frame (a try may give nothing when the
+    // particle is born and gone within the frame), none once the pool is full, so a huge rate or
+    // a tiny life costs no more than a full pool. Emission k falls at k / rate, so those before
+    // `end` number ceil(end · rate); when more are due than the pool holds, only the youngest can
+    // still be alive at `end` and the older ones are dropped unseen.
+    double rate = emissionRate_;
+    auto dueBefore = [&] {
+        return uint64_t(std::min(std::ceil(double(end) * rate / 1e6), kMaxEmissionCount));
+    };
+    auto skipTo = [&](uint64_t k) {
+        emitted_ = std::max(emitted_, k);
+        nextEmitIn_ = double(emitted_) * 1e6 / rate;
+    };
+    if (nextEmitIn_ >= double(end)) return;
+    uint64_t due = dueBefore();
+    if (due > emitted_ && due - emitted_ > maxParticles_) skipTo(due - maxParticles_);
+    size_t tries = 0;
+    while (nextEmitIn_ < double(end) && particles_.size() < maxParticles_ && tries < maxParticles_) {
+        emit(float((double(now) - nextEmitIn_) / 1e6));
+        ++tries;
+        skipTo(emitted_ + 1);
+    }
+    if (nextEmitIn_ < double(end)) {
+        skipTo(due);
+        nextEmitIn_ = std::max(nextEmitIn_, double(end));
+    }
+}
+
 void ParticleSystem::advance(Particle& p, float dt) {
     if (mode_ == Mode::Gravity) {
         Vec2 radial;
@@ -321,16 +367,7 @@ void ParticleSystem::update(float dtSeconds) {
             // cut at the duration.
             Micros end = elapsed_ + dt;
             if (duration_ >= 0) end = std::min(end, secondsToMicros(duration_));
-            if (emissionRate_ > 0) {
-                double rate = emissionRate_;
-                while (true) {
-                    double at = nextEmitIn_; // µs from system start of the next emission
-                    if (at >= double(end)) break;
-                    if (particles_.size() < maxParticles_) emit(float((double(elapsed_ + dt) - at) / 1e6));
-                    ++emitted_;
-                    nextEmitIn_ = double(emitted_) * 1e6 / rate;
-                }
-            }
+            if (emissionRate_ > 0) emitUntil(end, elapsed_ + dt);
             elapsed_ += dt;
             if (duration_ >= 0 && elapsed_ >= secondsToMicros(duration_)) stopSystem();
         }

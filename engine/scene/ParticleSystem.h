@@ -68,6 +68,8 @@ private:
     float random01();
     float random11() { return random01() * 2 - 1; }
     void emit(float ageSeconds);
+    // Emissions due before `end` (µs since the start), at the latest frame time `now`.
+    void emitUntil(Micros end, Micros now);
     void advance(Particle& p, float dt);
     AffineTransform spaceToWorld(const AffineTransform& world) const;
     Vec2 emissionOrigin() const;

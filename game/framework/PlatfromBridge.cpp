@@ -1,11 +1,11 @@
 #include "framework/PlatfromBridge.h"
 
 #include "data/GameData.h"
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/platform/HostChannel.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -79,10 +79,9 @@ size_t PlatfromBridge::queuedCount() {
 
 void PlatfromBridge::handle(const std::string& json) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError()) {
-        tk::logError(std::string("bridge: host message is not JSON (") +
-                     rapidjson::GetParseError_En(doc.GetParseError()) + "): " + json);
+    std::string error;
+    if (!tk::parseJson(doc, json, error)) {
+        tk::logError("bridge: host message is not JSON (" + error + "): " + json.substr(0, 200));
         return;
     }
     if (!doc.IsObject() || !doc.HasMember("cmd") || !doc["cmd"].IsString()) {

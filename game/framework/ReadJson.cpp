@@ -1,11 +1,11 @@
 #include "framework/ReadJson.h"
 
 #include "data/GameData.h"
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 namespace {
 
@@ -48,11 +48,9 @@ void ReadJson::load() {
         return;
     }
     rapidjson::Document parsed;
-    parsed.Parse(text->data(), text->size());
-    if (parsed.HasParseError()) {
-        tk::logAssetError(kFile, std::string("not valid JSON: ") +
-                                     rapidjson::GetParseError_En(parsed.GetParseError()) + " at offset " +
-                                     std::to_string(parsed.GetErrorOffset()));
+    std::string error;
+    if (!tk::parseJson(parsed, *text, error)) {
+        tk::logAssetError(kFile, "not valid JSON " + error);
         return;
     }
     if (!parsed.IsArray()) {

@@ -1,5 +1,6 @@
 #include "TavokJni.h"
 
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/platform/HostChannel.h"
 #include "framework/PlatfromBridge.h"
@@ -90,8 +91,9 @@ void TavokJni::detach() {
 
 void TavokJni::sendRequest(const std::string& json) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("method") || !doc["method"].IsString()) {
+    std::string error;
+    if (!tk::parseJson(doc, json, error) || !doc.IsObject() || !doc.HasMember("method") ||
+        !doc["method"].IsString()) {
         tk::logError("android: request without a method: " + json);
         return;
     }

@@ -1,5 +1,6 @@
 #include "AutoplayReport.h"
 #include "AutoplayView.h"
+#include "engine/base/JsonParse.h"
 #include <algorithm>
 #include <charconv>
 #include <rapidjson/document.h>
@@ -25,8 +26,8 @@ bool digits(const std::string& s, size_t from, int& out) {
 
 bool AutoplayReport::readState(const std::string& stateJson) {
     rapidjson::Document d;
-    d.Parse(stateJson.c_str(), stateJson.size());
-    if (d.HasParseError() || !d.IsObject()) return false;
+    std::string error;
+    if (!tk::parseJson(d, stateJson, error) || !d.IsObject()) return false;
     bool ok = readInt(d, "level", level) && readInt(d, "stage", stage);
     readInt(d, "gameMode", mode);
     readInt(d, "shiftMoney", coins);

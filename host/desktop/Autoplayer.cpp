@@ -2,6 +2,7 @@
 #include "AutoplayGuide.h"
 #include "AutoplayView.h"
 #include "Driver.h"
+#include "engine/base/JsonParse.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/HostChannel.h"
@@ -188,8 +189,8 @@ void Autoplayer::frame() {
 int Autoplayer::stateInt(const char* key, int fallback) const {
     std::string json = tk::HostChannel::getInstance().dumpState();
     rapidjson::Document d;
-    d.Parse(json.c_str(), json.size());
-    if (d.HasParseError() || !d.IsObject()) return fallback;
+    std::string error;
+    if (!tk::parseJson(d, json, error) || !d.IsObject()) return fallback;
     auto it = d.FindMember(key);
     if (it == d.MemberEnd()) return fallback;
     if (it->value.IsBool()) return it->value.GetBool() ? 1 : 0;

@@ -1,4 +1,5 @@
 #include "Driver.h"
+#include "engine/base/JsonParse.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/Application.h"
@@ -13,8 +14,8 @@ constexpr tk::Micros VIDEO_DELAY = 2'000'000;
 
 bool isVideoRequest(const std::string& json) {
     rapidjson::Document d;
-    d.Parse(json.c_str(), json.size());
-    if (d.HasParseError() || !d.IsObject()) return false;
+    std::string error;
+    if (!tk::parseJson(d, json, error) || !d.IsObject()) return false;
     for (const char* field : {"method", "cmd"}) {
         auto it = d.FindMember(field);
         if (it != d.MemberEnd() && it->value.IsString() && std::string(it->value.GetString()) == "showVideo")

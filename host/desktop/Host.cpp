@@ -15,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostChannel.h"
 #include "engine/platform/Random.h"
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -85,6 +86,11 @@ int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostr
     }
 
     resetEngine(o);
+    // started sounds are kept only for a script that dumps them
+    bool dumpsSounds =
+        haveScript && std::any_of(script.commands.begin(), script.commands.end(),
+                                  [](const auto& c) { return c.kind == ScriptCommand::Kind::Sounds; });
+    tk::AudioEngine::getInstance().setRecording(dumpsSounds);
     tk::FileUtils& files = tk::FileUtils::getInstance();
     files.setWritablePath(saveDir);
     std::string assets = o.assetsDir.empty() ? defaultAssetsDir() : o.assetsDir;

@@ -1,8 +1,8 @@
 #include "Script.h"
+#include "engine/base/JsonParse.h"
 #include <charconv>
 #include <cmath>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 namespace {
 
@@ -198,11 +198,8 @@ bool parseLine(const std::string& raw, ScriptCommand& cmd, std::string& error, b
         return true;
     case Shape::Json: {
         rapidjson::Document d;
-        d.Parse(rest.c_str(), rest.size());
-        if (d.HasParseError())
-            return error = std::string("host: bad JSON at offset ") + std::to_string(d.GetErrorOffset()) +
-                           ": " + rapidjson::GetParseError_En(d.GetParseError()),
-                   false;
+        std::string why;
+        if (!tk::parseJson(d, rest, why)) return error = "host: bad JSON " + why, false;
         if (!d.IsObject()) return error = "host: the message must be a JSON object", false;
         cmd.text = rest;
         return true;

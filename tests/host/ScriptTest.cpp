@@ -106,6 +106,7 @@ TEST(ScriptParser, BadLinesNameFileLineAndReason) {
         {R"(host {"cmd":)", "host: bad JSON at offset 7: Invalid value."},
         {"host", "host: bad JSON at offset 0: The document is empty."},
         {"host [1]", "host: the message must be a JSON object"},
+        {"host " + std::string(200'000, '['), "host: bad JSON at offset 100: nested deeper than 100 levels."},
         {"shot", "shot takes one file name; quote it if it has blanks (usage: shot FILE)"},
         {"tree a b", "tree takes one file name; quote it if it has blanks (usage: tree FILE)"},
         {R"(state "")", "state takes one file name; quote it if it has blanks (usage: state FILE)"},

@@ -1,17 +1,16 @@
 #include "tools/assetgen/LanguageFile.h"
+#include "engine/base/JsonParse.h"
 #include <fstream>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <sstream>
 
 namespace assetgen {
 
 std::optional<LanguageFile> LanguageFile::parse(const std::string& json, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError()) {
-        error = std::string("language file: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                " at byte " + std::to_string(doc.GetErrorOffset());
+    std::string why;
+    if (!tk::parseJson(doc, json, why)) {
+        error = "language file: bad JSON " + why;
         return std::nullopt;
     }
     if (!doc.IsArray()) {

@@ -37,11 +37,21 @@ unsigned HeadlessAudioBackend::playEffect(const std::string& file, bool loop, fl
     checkExists(file);
     unsigned id = nextId_++;
     effects_[id] = Effect{file, loop, false};
+    if (!loop && ++oneShots_ > kMaxOneShots) {
+        // the oldest one-shot has long finished on any real device
+        auto oldest =
+            std::find_if(effects_.begin(), effects_.end(), [](const auto& e) { return !e.second.loop; });
+        effects_.erase(oldest);
+        --oneShots_;
+    }
     return id;
 }
 
 void HeadlessAudioBackend::stopEffect(unsigned id) {
-    effects_.erase(id);
+    auto it = effects_.find(id);
+    if (it == effects_.end()) return;
+    if (!it->second.loop) --oneShots_;
+    effects_.erase(it);
 }
 
 void HeadlessAudioBackend::pauseAllEffects() {
@@ -59,6 +69,7 @@ void HeadlessAudioBackend::resumeAllEffects() {
 
 void HeadlessAudioBackend::stopAllEffects() {
     effects_.clear();
+    oneShots_ = 0;
 }
 
 } // namespace tk

@@ -6,12 +6,15 @@
 namespace tk {
 
 // Plays nothing; keeps the state a real device would have so the game and the `sounds` dump see
-// the same thing. Effects stay "playing" until stopped (there is no audio clock to end them).
+// the same thing. There is no audio clock to end a sound, so looping effects stay "playing" until
+// stopped and one-shot effects until stopped or until kMaxOneShots newer ones have started (a
+// mixer's voices are few too): a long run keeps a bounded list.
 // A sound file that cannot be found is logged as a missing asset (so --strict-assets catches it in
 // headless runs too) but still recorded: the dump shows what the game asked for.
 class HeadlessAudioBackend : public AudioBackend {
 public:
     enum class MusicState { Stopped, Playing, Paused };
+    static constexpr size_t kMaxOneShots = 64;
     struct Effect {
         std::string file;
         bool loop = false;
@@ -52,6 +55,7 @@ private:
     float volume_ = 1;
     unsigned nextId_ = 1;
     std::map<unsigned, Effect> effects_;
+    size_t oneShots_ = 0; // effects_ entries that do not loop
     std::set<std::string> preloaded_;
 };
 

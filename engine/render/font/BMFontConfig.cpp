@@ -1,4 +1,5 @@
 #include "engine/render/font/BMFontConfig.h"
+#include "engine/base/DataRange.h"
 #include <charconv>
 #include <cstdlib>
 #include <map>
@@ -63,6 +64,14 @@ std::optional<int> number(const Line& line, std::string_view key) {
     return v;
 }
 
+// Metrics beyond this many pixels are no real font's; bounded, the layout's sums cannot overflow.
+constexpr int kMaxMetric = 4096;
+
+// A metric brought into range; a value outside is logged with its line and name.
+int metric(int lineNo, std::string_view key, int64_t v, int lo, int hi) {
+    return int(clampLoaded("font line " + std::to_string(lineNo), std::string(key), v, lo, hi));
+}
+
 uint64_t pairKey(uint32_t a, uint32_t b) {
     return (uint64_t(a) << 32) | b;
 }
@@ -97,13 +106,16 @@ bool BMFontConfig::parseLines(std::string_view text, std::string* error) {
         if (line.tag.empty()) continue;
         if (line.quoteOpen) return fail("unterminated quoted value");
         if (line.tag == "info") {
-            fontSize_ = std::abs(number(line, "size").value_or(0));
+            int size = number(line, "size").value_or(0);
+            fontSize_ = metric(lineNo, "size", size < 0 ? -int64_t(size) : size, 0, kMaxMetric);
         } else if (line.tag == "common") {
             auto lh = number(line, "lineHeight"), base = number(line, "base");
             auto sw = number(line, "scaleW"), sh = number(line, "scaleH");
             if (!lh || *lh <= 0) return fail("common line without a positive lineHeight");
             if (!base || !sw || !sh || *sw <= 0 || *sh <= 0) return fail("common line missing base or scale");
-            lineHeight_ = *lh, base_ = *base, scaleW_ = *sw, scaleH_ = *sh;
+            lineHeight_ = metric(lineNo, "lineHeight", *lh, 1, kMaxMetric);
+            base_ = metric(lineNo, "base", *base, -kMaxMetric, kMaxMetric);
+            scaleW_ = *sw, scaleH_ = *sh;
             declaredPages = number(line, "pages").value_or(1);
             haveCommon = true;
         } else if (line.tag == "page") {
@@ -126,15 +138,19 @@ bool BMFontConfig::parseLines(std::string_view text, std::string* error) {
                 v[k] = *n;
             }
             BMGlyph g{static_cast<uint32_t>(v[0]), v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
-            if (v[0] < 0 || g.width < 0 || g.height < 0 || g.x < 0 || g.y < 0 || g.x + g.width > scaleW_ ||
-                g.y + g.height > scaleH_)
+            if (v[0] < 0 || g.width < 0 || g.height < 0 || g.x < 0 || g.y < 0 ||
+                int64_t(g.x) + g.width > scaleW_ || int64_t(g.y) + g.height > scaleH_)
                 return fail("char " + std::to_string(v[0]) + " outside its page");
             if (g.page < 0 || g.page >= declaredPages) return fail("char on a page that does not exist");
+            g.xoffset = metric(lineNo, "xoffset", g.xoffset, -kMaxMetric, kMaxMetric);
+            g.yoffset = metric(lineNo, "yoffset", g.yoffset, -kMaxMetric, kMaxMetric);
+            g.xadvance = metric(lineNo, "xadvance", g.xadvance, -kMaxMetric, kMaxMetric);
             glyphs_[g.id] = g;
         } else if (line.tag == "kerning") {
             auto a = number(line, "first"), b = number(line, "second"), amount = number(line, "amount");
             if (!a || !b || !amount || *a < 0 || *b < 0) return fail("bad kerning line");
-            kerning_[pairKey(uint32_t(*a), uint32_t(*b))] = *amount;
+            kerning_[pairKey(uint32_t(*a), uint32_t(*b))] =
+                metric(lineNo, "amount", *amount, -kMaxMetric, kMaxMetric);
         }
         // other lines (kernings count, unknown tags) carry nothing we draw
     }

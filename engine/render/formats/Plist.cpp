@@ -1,6 +1,7 @@
 #include "engine/render/formats/Plist.h"
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <tinyxml2.h>
 
 namespace tk {
@@ -50,6 +51,13 @@ std::optional<double> parseReal(const std::string& s) {
     return v;
 }
 
+// Toward zero, saturating at the ends of int64; NaN gives the fallback.
+int64_t realToInt(double r, int64_t fallback) {
+    if (r != r) return fallback;
+    if (r >= 9.2e18) return std::numeric_limits<int64_t>::max();
+    if (r <= -9.2e18) return std::numeric_limits<int64_t>::min();
+    return int64_t(r);
+}
 } // namespace
 
 std::string PlistValue::asString(const std::string& fallback) const {
@@ -72,12 +80,12 @@ int64_t PlistValue::asInt(int64_t fallback) const {
     case Type::Integer:
         return int_;
     case Type::Real:
-        return int64_t(real_);
+        return realToInt(real_, fallback);
     case Type::Bool:
         return bool_ ? 1 : 0;
     case Type::String: {
         auto r = parseReal(str_);
-        return r ? int64_t(*r) : fallback;
+        return r ? realToInt(*r, fallback) : fallback;
     }
     default:
         return fallback;

@@ -1,6 +1,8 @@
 #include "engine/action/Easing.h"
 #include "engine/action/RotateTo.h"
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace tk;
 
@@ -48,4 +50,25 @@ TEST(EasingCurves, MapTheEndsToThemselves) {
     Vec2 mid = cubicBezier({0, 0}, {0, 100}, {100, 100}, {100, 0}, 0.5f);
     EXPECT_NEAR(mid.x, 50, 1e-4);
     EXPECT_NEAR(mid.y, 75, 1e-4);
+}
+
+TEST(SecondsToMicros, RoundsAndSaturatesEveryLoadedNumber) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double seconds;
+        Micros expected;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {1.0 / 60, 16'667},
+        {-0.0000015, -2},      // half a microsecond rounds away from zero
+        {1.96e13, kMaxMicros}, // a damaged particle duration
+        {5.2e74, kMaxMicros},  // a damaged armature frame
+        {-5.2e74, -kMaxMicros},
+        {inf, kMaxMicros},
+        {-inf, -kMaxMicros},
+        {NAN, 0},
+        {123'456'789.5, 123'456'789'500'000}, // long spans keep their microseconds
+    };
+    for (const auto& c : cases) EXPECT_EQ(secondsToMicros(c.seconds), c.expected) << c.seconds;
 }

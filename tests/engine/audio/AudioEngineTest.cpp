@@ -16,9 +16,13 @@ protected:
         auto b = std::make_unique<HeadlessAudioBackend>();
         backend = b.get();
         audio.setBackend(std::move(b));
+        audio.setRecording(true);
         audio.takeStarted();
     }
-    void TearDown() override { audio.setBackend(nullptr); }
+    void TearDown() override {
+        audio.setRecording(false);
+        audio.setBackend(nullptr);
+    }
     AudioEngine& audio = AudioEngine::getInstance();
     HeadlessAudioBackend* backend = nullptr;
 };
@@ -89,6 +93,37 @@ TEST_F(AudioEngineTest, TakeStartedReturnsWhatStartedSinceTheLastCall) {
     EXPECT_TRUE(started[2].loop);
     EXPECT_TRUE(audio.takeStarted().empty());
     EXPECT_EQ(backend->preloaded().count("mp3/pre.mp3"), 1u);
+}
+
+// A long run keeps no growing list: started sounds only while a script records them, and then
+// a bounded number; one-shot effects the headless mixer cannot end are bounded too.
+TEST_F(AudioEngineTest, LongRunsHoldBoundedLists) {
+    testing::internal::CaptureStderr(); // the files are missing
+    audio.setRecording(false);
+    for (int i = 0; i < 100; ++i) audio.playEffect("mp3/a.mp3");
+    EXPECT_TRUE(audio.takeStarted().empty());
+    audio.setRecording(true);
+    const size_t n = AudioEngine::kMaxRecorded + 10;
+    for (size_t i = 0; i < n; ++i) audio.playEffect("mp3/" + std::to_string(i) + ".mp3");
+    auto started = audio.takeStarted();
+    ASSERT_EQ(started.size(), AudioEngine::kMaxRecorded);
+    EXPECT_EQ(started.front().file, "mp3/10.mp3"); // the oldest went first
+    EXPECT_EQ(started.back().file, "mp3/" + std::to_string(n - 1) + ".mp3");
+
+    unsigned loop = audio.playEffect("mp3/loop.mp3", true);
+    unsigned last = 0;
+    for (size_t i = 0; i < 1000; ++i) last = audio.playEffect("mp3/shot.mp3");
+    testing::internal::GetCapturedStderr();
+    const auto& effects = backend->effects();
+    // every one-shot but the newest kMaxOneShots has ended; the loop plays on
+    EXPECT_EQ(effects.size(), HeadlessAudioBackend::kMaxOneShots + 1);
+    EXPECT_EQ(effects.count(loop), 1u);
+    EXPECT_EQ(effects.count(last), 1u);
+    EXPECT_EQ(effects.count(last - HeadlessAudioBackend::kMaxOneShots), 0u);
+    audio.stopEffect(last);
+    audio.playEffect("mp3/shot.mp3");
+    EXPECT_EQ(effects.size(), HeadlessAudioBackend::kMaxOneShots + 1) << "a stopped one-shot frees its place";
+    EXPECT_EQ(effects.count(last - 1), 1u);
 }
 
 TEST_F(AudioEngineTest, DirectorResetSilencesEverything) {

@@ -109,11 +109,106 @@ TEST_F(SpriteFrameCacheTest, DamagedListsAreLoggedAndAddNothing) {
     EXPECT_EQ(c->frameCount(), 0u);
 }
 
+TEST_F(SpriteFrameCacheTest, FrameNumbersOutOfRangeAreRefusedOrClampedByName) {
+    writePng("p.png", rt::solid(16, 16, {255, 255, 255, 255}), 16, 16);
+    const std::string v2 =
+        "<key>format</key><integer>2</integer><key>textureFileName</key><string>p.png</string>";
+    const std::string v0 =
+        "<key>format</key><integer>0</integer><key>textureFileName</key><string>p.png</string>";
+    auto v0frame = [](const std::string& extra) {
+        return "<key>f</key><dict><key>x</key><real>0</real><key>y</key><real>0</real><key>width</"
+               "key><real>4</"
+               "real><key>height</key><real>4</real>" +
+               extra + "</dict>";
+    };
+    struct Case {
+        const char* name;
+        std::string frames, meta;
+        bool loads;
+        const char* logged;
+        tk::Size original; // when it loads
+        tk::Vec2 offset;
+    } cases[] = {
+        {"rect past float",
+         "<key>f</key><dict><key>frame</key><string>{{0,0},{1e39,4}}</string></dict>",
+         v2,
+         false,
+         "frame",
+         {},
+         {}},
+        {"rect of NaN",
+         "<key>f</key><dict><key>frame</key><string>{{nan,0},{4,4}}</string></dict>",
+         v2,
+         false,
+         "frame",
+         {},
+         {}},
+        {"huge source size",
+         "<key>f</key><dict><key>frame</key><string>{{0,0},{4,4}}</string><key>sourceSize</"
+         "key><string>{1e300,4}</"
+         "string></dict>",
+         v2,
+         false,
+         "sourceSize",
+         {},
+         {}},
+        {"negative source size",
+         "<key>f</key><dict><key>frame</key><string>{{0,0},{4,4}}</string><key>sourceSize</"
+         "key><string>{-8,4}</"
+         "string></dict>",
+         v2,
+         true,
+         "sourceSize width",
+         {0, 4},
+         {0, 0}},
+        {"v0 huge x",
+         "<key>f</key><dict><key>x</key><real>1e300</real><key>y</key><real>0</real><key>width</"
+         "key><real>4</real><key>height</key><real>4</real></dict>",
+         v0,
+         false,
+         "outside",
+         {},
+         {}},
+        {"v0 huge offset",
+         v0frame("<key>offsetX</key><real>1e300</real>"),
+         v0,
+         true,
+         "offsetX",
+         {4, 4},
+         {65536, 0}},
+        {"v0 NaN original",
+         v0frame("<key>originalHeight</key><real>nan</real>"),
+         v0,
+         true,
+         "originalHeight",
+         {4, 0},
+         {0, 0}},
+    };
+    auto* c = tk::SpriteFrameCache::getInstance();
+    int n = 0;
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        c->removeAll();
+        std::string file = "range" + std::to_string(n++) + ".plist";
+        sheet(file, k.frames, k.meta);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c->addSpriteFramesWithFile(file), k.loads);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(k.logged), std::string::npos) << log;
+        tk::SpriteFrame* f = c->getSpriteFrameByName("f");
+        ASSERT_EQ(f != nullptr, k.loads);
+        if (!f) continue;
+        EXPECT_EQ(f->getOriginalSize(), k.original);
+        EXPECT_EQ(f->getOffset(), k.offset);
+    }
+}
+
 TEST(SpriteFrameStrings, ParseRectsAndPoints) {
     EXPECT_EQ(tk::parseRectString("{{1,2},{3,4}}"), tk::Rect(1, 2, 3, 4));
     EXPECT_EQ(tk::parseRectString("{{-1.5, 2}, {3 ,4}}"), tk::Rect(-1.5f, 2, 3, 4));
     EXPECT_EQ(tk::parsePointString("{7,-8}"), tk::Vec2(7, -8));
-    for (const char* bad : {"", "{1,2}", "{{1,2},{3,4}", "{{1,2},{3,4,5}}", "{{a,2},{3,4}}"})
+    for (const char* bad : {"", "{1,2}", "{{1,2},{3,4}", "{{1,2},{3,4,5}}", "{{a,2},{3,4}}",
+                            "{{inf,2},{3,4}}", "{{1,2},{3,1e40}}", "{{1,nan},{3,4}}"})
         EXPECT_FALSE(tk::parseRectString(bad)) << bad;
     EXPECT_FALSE(tk::parsePointString("{1}"));
 }

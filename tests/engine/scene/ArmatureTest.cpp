@@ -207,6 +207,47 @@ TEST_F(ArmatureTest, BrokenDescriptionsAreLoggedAndTheRestLoads) {
     EXPECT_FALSE(m->getArmatureData("x"));
 }
 
+TEST_F(ArmatureTest, FrameDurationsOutOfRangeAreLoggedAndClamped) {
+    struct Case {
+        const char* frameDuration;
+        Micros expected; // 0: the movement is skipped
+        bool logged;
+    };
+    const Case cases[] = {
+        {"0.1", 100'000, false},
+        {"5.2e74", 3'600'000'000, true}, // at most an hour a frame
+        {"inf", 3'600'000'000, true},
+        {"1e-9", 1'000, true}, // at least a millisecond
+        {"nan", 0, false},
+        {"-5.2e74", 0, false},
+    };
+    auto* m = ArmatureDataManager::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frameDuration);
+        m->removeArmatureData("timed");
+        std::string xml =
+            std::string(R"(<skeleton><armature name="timed"><movement name="run" frameDuration=")") +
+            c.frameDuration + R"("><frame sprite="c1.png"/><frame sprite="c2.png"/></movement>)" +
+            R"(<movement name="ok" frameDuration="0.1"><frame sprite="c1.png"/></movement>)" +
+            "</armature></skeleton>";
+        testing::internal::CaptureStderr();
+        m->addArmatureDescription(xml, "timed.xml");
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("timed.xml: frameDuration of movement 'run'") != std::string::npos, c.logged)
+            << log;
+        const MovementData* run = m->getArmatureData("timed")->find("run");
+        if (c.expected == 0) {
+            EXPECT_EQ(run, nullptr);
+            continue;
+        }
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->frameDuration, c.expected);
+        EXPECT_EQ(run->duration(), 2 * c.expected);
+    }
+    MovementData saturated{"s", {"a", "b", "c"}, kMaxMicros / 2, false};
+    EXPECT_EQ(saturated.duration(), kMaxMicros); // never wraps around
+}
+
 TEST_F(ArmatureTest, RegistersFromFrameListImageAndDescriptionFiles) {
     fs::path dir = fs::path(TAVOK_BINARY_DIR) / "test_armature";
     fs::remove_all(dir);

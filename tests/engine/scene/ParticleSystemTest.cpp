@@ -321,3 +321,65 @@ TEST_F(ParticleSystemTest, GravityPullsFreeParticlesThatStayBehindTheEmitter) {
 }
 
 } // namespace
+
+TEST_F(ParticleSystemTest, DamagedRatesAreBoundedByThePool) {
+    struct Case {
+        const char* name;
+        double maxParticles, life, duration, rate; // rate < 0: from maxParticles / life
+        size_t expected;                           // live particles after 3 s
+    };
+    const Case cases[] = {
+        // 40 / 4.7e-8 s asks for 8.5e8 a second; every particle is born and gone within its frame
+        {"tiny life", 40, 4.7e-8, -1, -1, 0},
+        {"huge rate, endless", 40, 10, -1, 1e12, 40},
+        {"huge rate, no pool", 0, 10, -1, 1e12, 0},
+        {"huge rate, short life keeps the pool full", 40, 0.01, -1, 1e12, 40},
+        {"huge duration", 40, 10, 1.96e13, 1e12, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlistValue d = effect(c.maxParticles, c.life, c.duration);
+        if (c.rate >= 0) d["emissionRate"] = c.rate;
+        testing::internal::CaptureStderr();
+        auto ps = add("lz/damaged.plist", d);
+        testing::internal::GetCapturedStderr();
+        run(3'000'000);
+        EXPECT_EQ(ps->getParticleCount(), c.expected);
+        EXPECT_TRUE(ps->isActive());
+        ps->removeFromParent();
+    }
+}
+
+TEST_F(ParticleSystemTest, EffectNumbersOutOfRangeAreLoggedByNameAndClamped) {
+    struct Case {
+        const char* key;
+        double value;
+        float duration, rate; // what the system then runs with
+    };
+    const Case cases[] = {
+        {"duration", 1.96e13, 1e6f, 10},      {"duration", -1e30, ParticleSystem::DURATION_INFINITY, 10},
+        {"emissionRate", 1e12, -1, 1e6f},     {"emissionRate", -5, -1, 0},
+        {"emissionRate", NAN, -1, 0},         {"speed", 1e300, -1, 10}, // would not fit a float
+        {"startColorRed", 7, -1, 10},                                   // colours lie in [0, 1]
+        {"finishParticleSize", -1e9, -1, 10}, {"angle", INFINITY, -1, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        PlistValue d = effect(100, 10, -1);
+        d["emissionRate"] = 10.0;
+        d[c.key] = c.value;
+        testing::internal::CaptureStderr();
+        auto ps = add("lz/range.plist", d);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string("lz/range.plist: ") + c.key + " "), std::string::npos) << err;
+        EXPECT_EQ(ps->getDuration(), c.duration);
+        EXPECT_EQ(ps->getEmissionRate(), c.rate);
+        run(100'000); // and it runs
+        EXPECT_LE(ps->getParticleCount(), 100u);
+        ps->removeFromParent();
+    }
+    // values in range say nothing
+    testing::internal::CaptureStderr();
+    add("lz/fine.plist", effect(100, 10, 2));
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("outside"), std::string::npos);
+}

@@ -69,7 +69,7 @@ TEST_F(PlatfromBridgeTest, OtherCommandsAndTheNoOpsSendNothing) {
 
 TEST_F(PlatfromBridgeTest, OnlyAVideoCallbackSetsTheReward) {
     struct Case {
-        const char* json;
+        std::string json;
         bool rewarded;
     };
     const Case cases[] = {
@@ -82,9 +82,11 @@ TEST_F(PlatfromBridgeTest, OnlyAVideoCallbackSetsTheReward) {
         {R"({"cmd":"videoCallback")", false},
         {"not json at all", false},
         {"", false},
+        {R"({"cmd":"videoCallback","x":)" + std::string(200'000, '[') + std::string(200'000, ']') + "}",
+         false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.json);
+        SCOPED_TRACE(c.json.substr(0, 60));
         GameData::getInstance()->videoRewardPending = false;
         bridge->javaCallCpp(c.json);
         EXPECT_EQ(GameData::getInstance()->videoRewardPending, c.rewarded);

@@ -1,6 +1,7 @@
 #include "framework/ReadJson.h"
 #include "AssetDirFixture.h"
 #include "data/GameData.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -80,6 +81,22 @@ TEST_F(ReadJsonTest, BrokenOrMissingFileLeavesAnEmptyDocument) {
             EXPECT_TRUE(std::filesystem::exists(assets / "language_.json")); // left as it is, for a fix
         }
     }
+}
+
+TEST_F(ReadJsonTest, TooDeepAFileIsRefusedAtStartUpWithWhere) {
+    // 200,000 nested objects once overflowed the stack while loading
+    std::string deep;
+    for (int i = 0; i < 200'000; ++i) deep += R"({"a":)";
+    write("language_.json", "[" + deep);
+    ReadJson::reset();
+    tk::resetAssetErrors(); // logged once per name
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ReadJson::getInstance()->isLoaded());
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("language_.json: not valid JSON at offset 496: nested deeper than 100 levels"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(text("hello", 0), "");
 }
 
 TEST_F(ReadJsonTest, FileIsReadOnceUntilReset) {

@@ -14,12 +14,14 @@ protected:
         auto b = std::make_unique<tk::HeadlessAudioBackend>();
         backend = b.get();
         audio().setBackend(std::move(b));
+        audio().setRecording(true);
         audio().takeStarted();
         SoundData::reset();
         sd = SoundData::getInstance();
         sd->soundOn = true;
     }
     void TearDown() override {
+        audio().setRecording(false);
         SoundData::reset();
         audio().setBackend(std::make_unique<tk::HeadlessAudioBackend>());
     }

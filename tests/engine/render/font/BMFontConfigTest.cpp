@@ -86,3 +86,48 @@ TEST(BMFontConfigTest, DamagedFilesAreRefusedWithAReason) {
         EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.name << ": " << error;
     }
 }
+
+TEST(BMFontConfigTest, MetricsOutOfRangeAreLoggedByNameAndClamped) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* logged; // the field's name in the log
+        int lineHeight, base, size, xadvance, xoffset, kerning;
+    };
+    const Case cases[] = {
+        {"huge line height", replaced(kGood, "lineHeight=40", "lineHeight=2000000000"), "lineHeight", 4096,
+         30, 32, 11, 0, -2},
+        {"huge base", replaced(kGood, "base=30", "base=-2147483648"), "base", 40, -4096, 32, 11, 0, -2},
+        {"lowest size", replaced(kGood, "size=32", "size=-2147483648"), "size", 40, 30, 4096, 11, 0, -2},
+        {"huge advance", replaced(kGood, "xadvance=11", "xadvance=2147483647"), "xadvance", 40, 30, 32, 4096,
+         0, -2},
+        {"huge offset",
+         replaced(kGood, "xoffset=0 yoffset=5 xadvance=11", "xoffset=-99999 yoffset=5 xadvance=11"),
+         "xoffset", 40, 30, 32, 11, -4096, -2},
+        {"huge kerning", replaced(kGood, "amount=-2", "amount=-2147483648"), "amount", 40, 30, 32, 11, 0,
+         -4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        testing::internal::CaptureStderr();
+        auto cfg = BMFontConfig::parse(c.text, &error);
+        std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(cfg) << error;
+        EXPECT_NE(log.find(std::string(c.logged) + " "), std::string::npos) << log;
+        EXPECT_EQ(cfg->lineHeight(), c.lineHeight);
+        EXPECT_EQ(cfg->base(), c.base);
+        EXPECT_EQ(cfg->fontSize(), c.size);
+        EXPECT_EQ(cfg->glyph('B')->xadvance, c.xadvance);
+        EXPECT_EQ(cfg->glyph('B')->xoffset, c.xoffset);
+        EXPECT_EQ(cfg->kerning('A', 'B'), c.kerning);
+    }
+}
+
+TEST(BMFontConfigTest, GlyphsReachingPastThePageNeverOverflow) {
+    // x + width past the largest int must be refused, not wrapped around into range
+    std::string text = replaced(kGood, "x=10 y=0 width=10", "x=2147483647 y=0 width=2147483647");
+    std::string error;
+    EXPECT_FALSE(BMFontConfig::parse(text, &error));
+    EXPECT_NE(error.find("outside its page"), std::string::npos) << error;
+}
