@@ -210,7 +210,10 @@ void Director::setNextScene() {
 }
 
 void Director::mainLoop(Micros dt) {
-    if (!animating_) return;
+    if (!animating_) {
+        if (frameEndHook_) frameEndHook_();
+        return;
+    }
     if (dt < 0) dt = 0;
     lastDt_ = static_cast<float>(dt) / 1e6f;
     if (!paused_) {
@@ -222,6 +225,7 @@ void Director::mainLoop(Micros dt) {
     drawScene();
     ++frames_;
     totalTime_ += dt;
+    if (frameEndHook_) frameEndHook_();
 }
 
 void Director::drawScene() {

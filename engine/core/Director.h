@@ -70,6 +70,9 @@ public:
     // The renderer draws the running scene here; absent in pure headless runs.
     void setDrawHook(std::function<void(Scene&)> hook) { drawHook_ = std::move(hook); }
     void drawScene();
+    // Runs last in every mainLoop call, stopped or not: the app finishes the frame's work there
+    // (the game commits its save). Kept across reset().
+    void setFrameEndHook(std::function<void()> hook) { frameEndHook_ = std::move(hook); }
 
 private:
     Director();
@@ -91,6 +94,7 @@ private:
     Micros totalTime_ = 0;
     float lastDt_ = 0;
     std::function<void(Scene&)> drawHook_;
+    std::function<void()> frameEndHook_;
 };
 
 } // namespace tk

@@ -9,6 +9,9 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The program is ending (quit, window closed, end of a run): the last chance to save, while the
+    // game's state is still whole. It may come more than once; the destructor may come after it.
+    virtual void applicationWillTerminate() {}
 };
 
 } // namespace tk

@@ -35,10 +35,16 @@ std::unique_ptr<tk::Application> createApplication() {
 }
 
 AppDelegate::~AppDelegate() {
+    applicationWillTerminate();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    // Before the save is loaded the fields are still zero: savePowerData and saveBalances then write
+    // nothing, so the player's currencies are never wiped.
     auto* gd = GameData::getInstance();
     gd->savePowerData();
-    // Before the save is loaded the fields are still zero: writing them would wipe the player's currencies.
-    if (gd->dataLoaded) gd->saveData(GAME_DATA_ALL);
+    gd->saveBalances();
+    ConfigXml::flush();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -54,6 +60,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
         });
         hooked = true;
     }
+    // One durable commit per frame that changed the save, with the balances of that frame in it.
+    director->setFrameEndHook([] {
+        GameData::getInstance()->saveBalances();
+        ConfigXml::commit();
+    });
     director->setAnimationInterval(1.0f / 60);
     director->setDesignResolutionSize(tk::Size(640, 1385));
     tk::Size frame = director->getFrameSize();
@@ -86,6 +97,8 @@ void AppDelegate::applicationDidEnterBackground() {
         if (auto* panel = dynamic_cast<PauseLayer*>(pausePanel())) panel->enterBackground();
         gd->savePowerData();
     }
+    gd->saveBalances();
+    ConfigXml::flush(); // the app may be killed in the background without another word
     director->pause();
 }
 

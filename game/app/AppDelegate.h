@@ -12,6 +12,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // The final save: the power state and the balances, committed at once.
+    void applicationWillTerminate() override;
 };
 
 // The player state for the automation interface's `state` dump, as JSON.

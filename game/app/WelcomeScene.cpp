@@ -4,6 +4,7 @@
 #include "app/TitleKit.h"
 #include "data/AchievementData.h"
 #include "data/CalculateTimes.h"
+#include "data/ConfigXml.h"
 #include "data/GameData.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/EaseSineIn.h"
@@ -140,5 +141,6 @@ void WelcomeScene::menuCallback(tk::Ref* sender) {
 
 void WelcomeScene::onBackKey() {
     GameData::getInstance()->savePowerData();
+    ConfigXml::flush();
     tk::Director::getInstance()->end();
 }

@@ -5,8 +5,10 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <tinyxml2.h>
 #include <vector>
 
@@ -20,11 +22,23 @@ tinyxml2::XMLElement* pDynamicRoot = nullptr;
 bool ConfigXml::inited = false;
 bool ConfigXml::updata = false;
 bool ConfigXml::durable_ = true;
+bool ConfigXml::readOnly_ = false;
+int ConfigXml::retryWait_ = 0;
+uint64_t ConfigXml::commits_ = 0;
 std::string ConfigXml::lastCorrupt_;
 
 namespace {
 
 constexpr const char* kRoot = "config";
+// Frame commits skipped after a failed one, so a full or failing disk is not hammered every frame.
+constexpr int kRetryFrames = 60;
+
+// The document's elements (the first of each name, where writes go) and attributes by lookup key.
+std::unordered_map<std::string, tinyxml2::XMLElement*> gElements;
+std::unordered_map<std::string, tinyxml2::XMLAttribute*> gAttributes;
+// The file as this store last read or wrote it; anything else found there is not ours to keep.
+std::optional<SaveFile::Identity> gWritten;
+bool gToldReadOnly = false;
 
 struct Default {
     const char* element;
@@ -87,6 +101,43 @@ std::string corruptStamp() {
     return buf;
 }
 
+std::string lookupKey(const char* element, const char* key) {
+    std::string k = element;
+    if (key) {
+        k += "::";
+        k += key;
+    }
+    return k;
+}
+
+// One file as found on disk.
+struct Found {
+    enum Kind { Good, Missing, Unreadable, Damaged } kind = Missing;
+    std::unique_ptr<tinyxml2::XMLDocument> doc;
+    std::string text;
+    std::string why;
+    // Good, and it holds the player data element.
+    bool hasPlayerData() const { return kind == Good && findElement(doc->RootElement(), "ABCD"); }
+};
+
+// A read that fails is tried again: one failed read is no proof that the file is damaged.
+Found look(const std::string& path) {
+    Found f;
+    int error = 0;
+    for (int i = 0; i < ConfigXml::kReadTries; ++i) {
+        auto text = SaveFile::read(path, &error);
+        if (!text && error == ENOENT) return f;
+        if (!text) continue;
+        f.text = std::move(*text);
+        f.doc = parseSave(f.text, f.why);
+        f.kind = f.doc ? Found::Good : Found::Damaged;
+        return f;
+    }
+    f.kind = Found::Unreadable;
+    f.why = std::strerror(error);
+    return f;
+}
+
 } // namespace
 
 std::string ConfigXml::savePath() {
@@ -104,32 +155,61 @@ int32_t ConfigXml::getProp(const char* element, const char* key) {
 
 std::string ConfigXml::getStrProp(const char* element, const char* key) {
     if (!inited) ConfigInit();
-    if (updata) {
-        updata = false;
-        ConfigInit();
-    }
-    std::string lookup = key ? std::string(element) + "::" + key : std::string(element);
-    auto it = dynaConf.find(lookup);
+    auto it = dynaConf.find(lookupKey(element, key));
     return it == dynaConf.end() ? std::string() : it->second;
 }
 
 void ConfigXml::setProp(const char* element, const char* key, const std::string& value, bool raw) {
-    std::string path = savePath();
-    updata = true; // even a refused write makes the next read look at the file again
-    auto text = SaveFile::read(path);
-    if (!text) {
-        tk::logError("save: cannot load " + path + "; " + element + "::" + key + " not written");
+    if (!inited) ConfigInit();
+    std::string text = raw ? value : save(value);
+    std::string lookup = lookupKey(element, key);
+    if (auto a = gAttributes.find(lookup); a != gAttributes.end()) {
+        std::string& held = dynaConf[lookup];
+        if (held == text) return;
+        a->second->SetAttribute(text.c_str());
+        held = std::move(text);
+        updata = true;
         return;
     }
-    std::string why;
-    auto doc = parseSave(*text, why);
-    if (!doc) {
-        tk::logError("save: " + path + " " + why + "; " + element + "::" + key + " not written");
-        return;
+    auto e = gElements.find(element);
+    if (e == gElements.end()) return; // no such element: the save stays as it is
+    // A new key goes after the element's existing attributes.
+    e->second->SetAttribute(key, text.c_str());
+    gAttributes[lookup] = const_cast<tinyxml2::XMLAttribute*>(e->second->FindAttribute(key));
+    dynaConf[lookup] = std::move(text);
+    updata = true;
+}
+
+bool ConfigXml::commit(bool force) {
+    if (!inited || !updata) return true;
+    if (readOnly_) {
+        if (!gToldReadOnly)
+            tk::logError("save: " + dynamicPath +
+                         " could not be read at start; this session's changes are kept "
+                         "in memory only and the file is left as it is");
+        gToldReadOnly = true;
+        return false;
     }
-    if (auto* e = findElement(doc->RootElement(), element))
-        e->SetAttribute(key, (raw ? value : save(value)).c_str());
-    SaveFile::replace(path, printDoc(*doc), durable_, true);
+    if (!force && retryWait_ > 0) {
+        --retryWait_;
+        return false;
+    }
+    if (writeOut(true)) {
+        retryWait_ = 0;
+        return true;
+    }
+    retryWait_ = kRetryFrames;
+    return false;
+}
+
+bool ConfigXml::writeOut(bool keepPrevious) {
+    // Only the file this store wrote or read is worth keeping as the last good copy.
+    bool keep = keepPrevious && gWritten && SaveFile::identity(dynamicPath) == gWritten;
+    if (!SaveFile::replace(dynamicPath, printDoc(*pDynamicDoc), durable_, keep)) return false;
+    ++commits_;
+    gWritten = SaveFile::identity(dynamicPath);
+    updata = false;
+    return true;
 }
 
 std::string ConfigXml::save(const std::string& text) {
@@ -159,34 +239,120 @@ void ConfigXml::initXml() {
 
 void ConfigXml::precheck() {
     dynamicPath = savePath();
-    if (SaveFile::exists(dynamicPath)) return;
-    tinyxml2::XMLDocument doc;
-    doc.InsertEndChild(doc.NewDeclaration());
-    auto* root = doc.NewElement(kRoot);
-    doc.InsertEndChild(root);
-    for (const char* name : strElmArr) root->InsertEndChild(doc.NewElement(name));
-    if (!SaveFile::replace(dynamicPath, printDoc(doc), durable_, false)) return;
-    initXml();
 }
 
 bool ConfigXml::ConfigInit() {
+    if (inited) return true;
     precheck();
-    auto doc = parseDoc(dynaConf, dynamicPath);
-    if (!doc && SaveFile::exists(dynamicPath)) {
-        std::string why;
-        auto text = SaveFile::read(dynamicPath);
-        if (!text)
-            why = "cannot be read";
-        else
-            parseSave(*text, why);
-        recoverDamaged(why);
-        precheck();
-        doc = parseDoc(dynaConf, dynamicPath);
-    }
-    pDynamicDoc = std::move(doc);
-    pDynamicRoot = pDynamicDoc ? pDynamicDoc->RootElement() : nullptr;
     inited = true;
+    open();
     return true;
+}
+
+void ConfigXml::adopt(std::unique_ptr<tinyxml2::XMLDocument> doc) {
+    pDynamicDoc = std::move(doc);
+    pDynamicRoot = pDynamicDoc->RootElement();
+    gElements.clear();
+    gAttributes.clear();
+    for (auto* e = pDynamicRoot->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        std::string name = e->Name();
+        bool first = gElements.emplace(name, e).second;
+        if (const char* t = e->GetText()) dynaConf[name] = t;
+        for (auto* a = e->FirstAttribute(); a; a = a->Next()) {
+            std::string k = name + "::" + a->Name();
+            dynaConf[k] = a->Value();
+            if (first) gAttributes[k] = const_cast<tinyxml2::XMLAttribute*>(a);
+        }
+    }
+}
+
+void ConfigXml::startFresh() {
+    auto doc = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+    doc->InsertEndChild(doc->NewDeclaration());
+    auto* root = doc->NewElement(kRoot);
+    doc->InsertEndChild(root);
+    for (const char* name : strElmArr) root->InsertEndChild(doc->NewElement(name));
+    adopt(std::move(doc));
+    initXml();
+}
+
+void ConfigXml::open() {
+    Found f = look(dynamicPath);
+    if (f.kind == Found::Good && !f.hasPlayerData() &&
+        look(SaveFile::lastGoodPath(dynamicPath)).hasPlayerData()) {
+        f.kind = Found::Damaged;
+        f.why = "no \"ABCD\" element";
+    }
+    switch (f.kind) {
+    case Found::Good:
+        adopt(std::move(f.doc));
+        gWritten = SaveFile::identity(dynamicPath);
+        return;
+    case Found::Unreadable:
+        // Not damage: the file may be fine once the device is. Keep it and never write over it.
+        readOnly_ = true;
+        tk::logError("save: " + dynamicPath + " cannot be read (" + f.why + ") after " +
+                     std::to_string(kReadTries) +
+                     " tries; it is kept as it is and nothing is saved this session");
+        if (Found last = look(SaveFile::lastGoodPath(dynamicPath)); last.hasPlayerData()) {
+            adopt(std::move(last.doc));
+            tk::logInfo("save: playing on from the last good copy, in memory only");
+        } else {
+            startFresh();
+        }
+        updata = false;
+        return;
+    case Found::Damaged:
+        if (auto aside = SaveFile::moveAside(dynamicPath, corruptStamp())) {
+            lastCorrupt_ = *aside;
+            tk::logError("save: " + dynamicPath + " is damaged (" + f.why + "); kept as " + *aside);
+        } else {
+            // It stays where it is: play on in memory rather than write over it.
+            tk::logError("save: " + dynamicPath + " is damaged (" + f.why + ") and could not be moved aside");
+            readOnly_ = true;
+        }
+        break;
+    case Found::Missing:
+        break;
+    }
+    restoreOrStartFresh();
+}
+
+bool ConfigXml::restoreOrStartFresh() {
+    std::string last = SaveFile::lastGoodPath(dynamicPath);
+    Found copy = look(last);
+    if (copy.hasPlayerData()) {
+        adopt(std::move(copy.doc));
+        updata = true;
+        if (!readOnly_ && SaveFile::replace(dynamicPath, copy.text, durable_, false)) {
+            ++commits_;
+            gWritten = SaveFile::identity(dynamicPath);
+            updata = false;
+            tk::logInfo("save: restored " + dynamicPath + " from its last good copy");
+        }
+        return true;
+    }
+    if (copy.kind == Found::Unreadable) {
+        // The player's progress may be in it: start in memory, and write nothing that could replace it.
+        readOnly_ = true;
+        tk::logError("save: the last good copy " + last + " cannot be read (" + copy.why +
+                     "); playing on in memory and saving nothing this session");
+        startFresh();
+        updata = false;
+        return false;
+    }
+    if (copy.kind != Found::Missing) {
+        // The copy is damaged too: keep it for inspection, out of the way of the next writes.
+        if (copy.kind == Found::Good) copy.why = "no \"ABCD\" element";
+        auto lastAside = SaveFile::moveAside(last, corruptStamp());
+        tk::logError("save: the last good copy " + last + " is damaged too (" + copy.why + ")" +
+                     (lastAside ? "; kept as " + *lastAside : std::string()));
+        if (!lastAside) readOnly_ = true;
+    }
+    tk::logInfo("save: no save and no last good copy; starting a new save");
+    startFresh();
+    if (!readOnly_) writeOut(false);
+    return false;
 }
 
 std::unique_ptr<tinyxml2::XMLDocument> ConfigXml::parseDoc(std::unordered_map<std::string, std::string>& dict,
@@ -204,58 +370,35 @@ std::unique_ptr<tinyxml2::XMLDocument> ConfigXml::parseDoc(std::unordered_map<st
     return doc;
 }
 
-void ConfigXml::recoverDamaged(const std::string& why) {
-    auto aside = SaveFile::moveAside(dynamicPath, corruptStamp());
-    if (!aside) {
-        tk::logError("save: " + dynamicPath + " is damaged (" + why + ") and could not be moved aside");
-        return;
-    }
-    lastCorrupt_ = *aside;
-    tk::logError("save: " + dynamicPath + " is damaged (" + why + "); kept as " + *aside);
-    std::string last = SaveFile::lastGoodPath(dynamicPath);
-    if (!SaveFile::exists(last)) {
-        tk::logInfo("save: no last good copy; starting a new save");
-        return;
-    }
-    std::string lastWhy = "cannot be read";
-    auto text = SaveFile::read(last);
-    if (text && parseSave(*text, lastWhy)) {
-        if (SaveFile::replace(dynamicPath, *text, durable_, false))
-            tk::logInfo("save: restored " + dynamicPath + " from its last good copy");
-        return;
-    }
-    // The copy is damaged too: keep it for inspection, out of the way of the next writes.
-    auto lastAside = SaveFile::moveAside(last, corruptStamp());
-    tk::logError("save: the last good copy " + last + " is damaged too (" + lastWhy + ")" +
-                 (lastAside ? "; kept as " + *lastAside : std::string()) + "; starting a new save");
-}
-
 bool ConfigXml::repairDefaults() {
-    std::string path = savePath();
-    auto text = SaveFile::read(path);
-    std::string why = "cannot be read";
-    auto doc = text ? parseSave(*text, why) : nullptr;
-    if (!doc) {
-        tk::logError("save: cannot add the defaults to " + path + ": " + why);
-        return false;
-    }
-    auto* root = doc->RootElement();
+    if (!inited) ConfigInit();
+    bool added = false;
     for (const char* name : strElmArr)
-        if (!findElement(root, name)) root->InsertEndChild(doc->NewElement(name));
+        if (!gElements.count(name)) {
+            gElements[name] = pDynamicRoot->InsertEndChild(pDynamicDoc->NewElement(name))->ToElement();
+            added = true;
+        }
     for (const auto& d : defaultValues()) {
-        auto* e = findElement(root, d.element);
         bool isMarker = std::string(d.key) == "FFFF";
-        if (isMarker || !e->Attribute(d.key)) e->SetAttribute(d.key, save(d.value).c_str());
+        if (isMarker || !gAttributes.count(lookupKey(d.element, d.key)))
+            setProp(d.element, d.key, d.value, false);
     }
-    updata = true;
-    tk::logInfo("save: " + path + " had no defaults marker; added the missing defaults");
-    return SaveFile::replace(path, printDoc(*doc), durable_, true);
+    if (added) updata = true;
+    tk::logInfo("save: " + dynamicPath + " had no defaults marker; added the missing defaults");
+    return flush();
 }
 
 void ConfigXml::reset() {
+    if (inited) commit(true);
     inited = false;
     updata = false;
+    readOnly_ = false;
+    retryWait_ = 0;
+    gToldReadOnly = false;
     dynaConf.clear();
+    gElements.clear();
+    gAttributes.clear();
+    gWritten.reset();
     pDynamicDoc.reset();
     pDynamicRoot = nullptr;
     dynamicPath.clear();

@@ -5,6 +5,7 @@
 #include "data/ContentTables.h"
 #include "data/PowerClock.h"
 #include "data/SavePropStore.h"
+#include "data/SaveRanges.h"
 #include "data/ShiftContent.h"
 #include "data/StarTables.h"
 #include "engine/platform/Clock.h"
@@ -32,8 +33,16 @@ int32_t get(const char* key) {
     return ConfigXml::getProp("ABCD", key);
 }
 
-uint32_t nowStamp() {
-    return powerStamp(tk::Clock::getInstance().nowSeconds());
+uint32_t nowFull() {
+    return static_cast<uint32_t>(tk::Clock::getInstance().nowSeconds());
+}
+
+// The power save's stamps: "III" wraps every 10 000 000 s as it always has; "IIF" is the same moment
+// at full width and "IIH" the latest moment ever stamped, so that no time is credited twice.
+void putStamps(uint32_t now) {
+    put("III", asUnsigned(powerStamp(now)));
+    put("IIF", asUnsigned(now));
+    put("IIH", asUnsigned(std::max(static_cast<uint32_t>(get("IIH")), now)));
 }
 
 // Names of the records come from the language file, in the player's language.
@@ -84,9 +93,15 @@ void GameData::saveData(int kind) {
     }
 }
 
+void GameData::saveBalances() {
+    if (!dataLoaded) return;
+    saveData(GAME_DATA_ALL);
+    if (get("HHH") != starsSpent) put("HHH", asSigned(starsSpent));
+}
+
 void GameData::savePowerData() {
     if (!dataLoaded) return;
-    put("III", asUnsigned(nowStamp()));
+    putStamps(nowFull());
     put("FFF", asSigned(power));
     put("JJJ", asUnsigned(powerTimer));
     saveData(GAME_DATA_ALL);
@@ -94,10 +109,12 @@ void GameData::savePowerData() {
 
 void GameData::readPowerData() {
     if (!dataLoaded) return;
-    uint32_t last = static_cast<uint32_t>(get("III"));
-    uint32_t now = nowStamp();
-    powerTimer = creditAbsence(powerTimer, last, now);
-    put("III", asUnsigned(now));
+    uint32_t full = nowFull();
+    uint32_t now = powerStamp(full);
+    uint32_t away = absenceSeconds(static_cast<uint32_t>(get("IIF")), static_cast<uint32_t>(get("IIH")),
+                                   static_cast<uint32_t>(get("III")), full);
+    powerTimer = addAbsence(powerTimer, away);
+    putStamps(full);
     if (infinitePower) {
         int32_t left = infiniteRemaining(static_cast<uint32_t>(get("AJJ")), now);
         if (left > 0) {
@@ -112,22 +129,25 @@ void GameData::readPowerData() {
 bool GameData::readSavedFields() {
     guideClip = get("PPP") == 0;
     guideCook = get("QQQ") == 0;
-    cash = static_cast<uint32_t>(get("EEE"));
-    money = static_cast<uint32_t>(get("DDD"));
-    powerMax = get("GGG");
-    power = get("FFF");
+    cash = SaveRanges::currency(get("EEE"));
+    money = SaveRanges::currency(get("DDD"));
+    powerMax = SaveRanges::powerMax(get("GGG"));
+    power = SaveRanges::power(get("FFF"));
     infinitePower = get("AII") != 0;
-    powerTimer = static_cast<uint32_t>(get("JJJ"));
-    starsSpent = get("HHH");
-    levelMax = get("AAA");
-    stageCount = get("CCC");
-    hdLevelMax = std::max(get("AAA_WSJ"), 1);
-    hdStageCount = std::max(get("CCC_WSJ"), 1);
+    powerTimer = SaveRanges::powerTimer(static_cast<uint32_t>(get("JJJ")));
+    starsSpent = SaveRanges::starsSpent(get("HHH"));
+    levelMax = SaveRanges::levelMax(get("AAA"));
+    stageCount = SaveRanges::stageCount(get("CCC"));
+    hdLevelMax = SaveRanges::hdLevelMax(get("AAA_WSJ"));
+    hdStageCount = SaveRanges::hdStageCount(get("CCC_WSJ"));
     language = get("ADD");
     return ConfigXml::getProp("BCDE", "FFFF") == 1;
 }
 
 bool GameData::loadFromSave() {
+    // Loading again over a running game (the title after the map): what memory holds is the truth,
+    // so a balance spent this frame is not read back from before the spend.
+    saveBalances();
     bool whole = true;
     if (!readSavedFields()) {
         // A save cut short before its defaults were written: complete it rather than stop here.

@@ -89,6 +89,10 @@ public:
 
     // Persistence
     void saveData(int kind);
+    // The balances (coins, cash, power, its cap, stars spent) into the save, unchanged keys left
+    // alone; run at the end of every frame before the commit, so a spend always reaches the file
+    // together with what it bought. Nothing before the save is loaded.
+    void saveBalances();
     void savePowerData();
     void readPowerData();
     // Load at start, step 1: the fields kept in the save. True when the defaults marker is there.

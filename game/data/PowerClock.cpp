@@ -12,6 +12,17 @@ uint32_t creditAbsence(uint32_t powerTimer, uint32_t last, uint32_t now) {
     return now > last ? powerTimer + (now - last) : powerTimer;
 }
 
+uint32_t absenceSeconds(uint32_t lastFull, uint32_t highWater, uint32_t lastWrapped, uint32_t nowFull) {
+    if (lastFull == 0) return creditAbsence(0, lastWrapped, powerStamp(nowFull));
+    uint32_t from = std::max(lastFull, highWater);
+    return nowFull > from ? nowFull - from : 0;
+}
+
+uint32_t addAbsence(uint32_t powerTimer, uint32_t seconds) {
+    uint64_t sum = uint64_t(powerTimer) + seconds;
+    return static_cast<uint32_t>(std::min<uint64_t>(sum, std::max<uint64_t>(powerTimer, kPowerStampWrap)));
+}
+
 int32_t infiniteRemaining(uint32_t start, uint32_t now) {
     uint32_t elapsed = now - start; // unsigned on purpose: a start in the future reads as long over
     return elapsed < kInfinitePowerSeconds ? static_cast<int32_t>(kInfinitePowerSeconds - elapsed) : 0;

@@ -22,6 +22,13 @@ constexpr uint32_t kInfinitePowerSeconds = 3600;
 uint32_t powerStamp(int64_t epochSeconds);
 // The timer after an absence from last to now; a clock that went backwards (or a wrap) credits nothing.
 uint32_t creditAbsence(uint32_t powerTimer, uint32_t last, uint32_t now);
+// Seconds of absence to credit at nowFull (seconds since the epoch). lastFull is the full-width stamp
+// of the last power save and highWater the latest time ever stamped, both 0 in saves that predate
+// them; such saves fall back on the wrapped stamp lastWrapped, where a wrap credits nothing. Time
+// already stamped once is never credited again, even after the clock went back and forward.
+uint32_t absenceSeconds(uint32_t lastFull, uint32_t highWater, uint32_t lastWrapped, uint32_t nowFull);
+// The timer after crediting seconds, never beyond one wrap of the stamps (far more than any cap needs).
+uint32_t addAbsence(uint32_t powerTimer, uint32_t seconds);
 // Seconds of infinite power left at now for a period that began at start; 0 once it is over.
 int32_t infiniteRemaining(uint32_t start, uint32_t now);
 // One second of the power clock. When whole 300 s blocks were consumed, onBlocks runs right after

@@ -2,13 +2,27 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+SaveFile::FaultHook gFault;
+
+// Runs the fault seam for one operation: true when it says the operation fails (errno is set).
+bool faulted(SaveFile::Op op, const std::string& path) {
+    if (!gFault) return false;
+    int e = gFault(op, path);
+    if (e == 0) return false;
+    errno = e;
+    return true;
+}
 
 std::string errnoText() {
     return std::strerror(errno);
@@ -21,10 +35,16 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+std::string fileNameOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool writeAll(int fd, std::string_view bytes, const std::string& path) {
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
+        if (faulted(SaveFile::Op::Write, path)) return false;
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -38,55 +58,134 @@ bool writeAll(int fd, std::string_view bytes) {
 
 // A rename is only durable once the directory entry itself is on disk.
 bool syncDirectory(const std::string& path) {
-    int dfd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string dir = directoryOf(path);
+    if (faulted(SaveFile::Op::SyncDir, dir)) return false;
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return false;
     bool ok = ::fsync(dfd) == 0;
     ::close(dfd);
     return ok;
 }
 
+bool linkFile(const std::string& from, const std::string& to) {
+    if (faulted(SaveFile::Op::Link, to)) return false;
+    return ::link(from.c_str(), to.c_str()) == 0;
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    if (faulted(SaveFile::Op::Rename, to)) return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void unlinkFile(const std::string& path) {
+    if (faulted(SaveFile::Op::Unlink, path)) return;
+    ::unlink(path.c_str());
+}
+
 // Points lastGood at the inode that path names now, replacing the previous link in one step.
 void keepAsLastGood(const std::string& path) {
     std::string last = SaveFile::lastGoodPath(path);
     std::string linkTmp = last + ".tmp";
-    ::unlink(linkTmp.c_str()); // our own leftover from an interrupted run, if any
-    if (::link(path.c_str(), linkTmp.c_str()) != 0) {
+    unlinkFile(linkTmp); // our own leftover from an interrupted run, if any
+    if (!linkFile(path, linkTmp)) {
         tk::logError("save: cannot keep the last good copy of " + path + ": " + errnoText());
         return;
     }
-    if (::rename(linkTmp.c_str(), last.c_str()) != 0) {
+    if (!renameFile(linkTmp, last)) {
         tk::logError("save: cannot keep the last good copy of " + path + ": " + errnoText());
-        ::unlink(linkTmp.c_str());
+        unlinkFile(linkTmp);
     }
+}
+
+struct Aside {
+    std::string name;
+    struct timespec changed;
+};
+
+// The copies already set aside for path (names starting with its ".corrupt." prefix), oldest first.
+std::vector<Aside> asideCopies(const std::string& path) {
+    std::vector<Aside> out;
+    std::string dir = directoryOf(path);
+    std::string prefix = fileNameOf(path) + ".corrupt.";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return out;
+    while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string full = dir + "/" + n;
+        struct stat st {};
+        if (::stat(full.c_str(), &st) != 0) continue;
+        out.push_back({full, st.st_ctim});
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(), [](const Aside& a, const Aside& b) {
+        if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec < b.changed.tv_sec;
+        if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec < b.changed.tv_nsec;
+        return a.name < b.name;
+    });
+    return out;
 }
 
 } // namespace
 
+const char* SaveFile::opName(Op op) {
+    switch (op) {
+    case Op::CreateTemp:
+        return "create";
+    case Op::Write:
+        return "write";
+    case Op::Sync:
+        return "fsync";
+    case Op::Close:
+        return "close";
+    case Op::Link:
+        return "link";
+    case Op::Rename:
+        return "rename";
+    case Op::SyncDir:
+        return "fsync-dir";
+    case Op::Unlink:
+        return "unlink";
+    case Op::OpenRead:
+        return "open";
+    case Op::Read:
+        return "read";
+    }
+    return "?";
+}
+
+void SaveFile::setFaultHook(FaultHook hook) {
+    gFault = std::move(hook);
+}
+
 bool SaveFile::replace(const std::string& path, std::string_view bytes, bool durable, bool keepPrevious) {
     std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = faulted(Op::CreateTemp, tmp)
+                 ? -1
+                 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         tk::logError("save: cannot create " + tmp + ": " + errnoText());
         return false;
     }
-    bool ok = writeAll(fd, bytes);
+    bool ok = writeAll(fd, bytes, tmp);
     if (!ok) tk::logError("save: cannot write " + tmp + ": " + errnoText());
-    if (ok && durable && ::fsync(fd) != 0) {
+    if (ok && durable && (faulted(Op::Sync, tmp) || ::fsync(fd) != 0)) {
         tk::logError("save: cannot sync " + tmp + ": " + errnoText());
         ok = false;
     }
-    if (::close(fd) != 0 && ok) {
+    bool closeFault = faulted(Op::Close, tmp);
+    if ((::close(fd) != 0 || closeFault) && ok) {
         tk::logError("save: cannot close " + tmp + ": " + errnoText());
         ok = false;
     }
     if (!ok) {
-        ::unlink(tmp.c_str());
+        unlinkFile(tmp);
         return false;
     }
     if (keepPrevious && exists(path)) keepAsLastGood(path);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!renameFile(tmp, path)) {
         tk::logError("save: cannot replace " + path + ": " + errnoText());
-        ::unlink(tmp.c_str());
+        unlinkFile(tmp);
         return false;
     }
     if (durable && !syncDirectory(path)) {
@@ -97,12 +196,21 @@ bool SaveFile::replace(const std::string& path, std::string_view bytes, bool dur
 }
 
 std::optional<std::string> SaveFile::moveAside(const std::string& path, const std::string& stamp) {
+    std::vector<Aside> kept = asideCopies(path);
     std::string base = path + ".corrupt." + stamp;
+    auto taken = [&](const std::string& name) {
+        return std::any_of(kept.begin(), kept.end(), [&](const Aside& a) { return a.name == name; });
+    };
     std::string target = base;
-    for (int n = 1; exists(target); ++n) target = base + "-" + std::to_string(n);
-    if (::rename(path.c_str(), target.c_str()) != 0) {
+    for (int n = 1; taken(target); ++n) target = base + "-" + std::to_string(n);
+    if (!renameFile(path, target)) {
         tk::logError("save: cannot move the damaged " + path + " aside: " + errnoText());
         return std::nullopt;
+    }
+    // Only the newest copies are worth keeping: a save that keeps failing must not fill the disk.
+    for (size_t i = 0; i + kKeptCorrupt <= kept.size(); ++i) {
+        tk::logInfo("save: dropping the old damaged copy " + kept[i].name);
+        unlinkFile(kept[i].name);
     }
     syncDirectory(path);
     return target;
@@ -113,21 +221,36 @@ bool SaveFile::exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::string> SaveFile::read(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+std::optional<SaveFile::Identity> SaveFile::identity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return Identity{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                    static_cast<unsigned long long>(st.st_size),
+                    static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec};
+}
+
+std::optional<std::string> SaveFile::read(const std::string& path, int* error) {
+    auto fail = [&] {
+        if (error) *error = errno;
+        return std::nullopt;
+    };
+    int fd = faulted(Op::OpenRead, path) ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail();
     std::string out;
     char buf[8192];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        ssize_t n = faulted(Op::Read, path) ? -1 : ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
+            int e = errno;
             ::close(fd);
-            return std::nullopt;
+            errno = e;
+            return fail();
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
+    if (error) *error = 0;
     return out;
 }

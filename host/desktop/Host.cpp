@@ -10,6 +10,7 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -148,6 +149,9 @@ int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostr
             if (status == EXIT_DONE && !o.headless && !haveScript && !o.frames)
                 while (!driver->ended()) driver->runFrame();
         }
+        // Every way out (the game's own exit, a closed window, the end of a script or of --frames)
+        // saves as the app's destruction would, before the reset below takes its state away.
+        app.applicationWillTerminate();
     }
     tk::Director::reset();
 

@@ -12,6 +12,8 @@
 #                               (the first run's copies stay in WORK.first)
 #   seed FILE                   (not a check) copies FILE, relative to the scenario's folder, into WORK/save
 #                               before every run, keeping its name (a prepared save file)
+#   relaunch FILE               (not a check) after the run, runs tavok again on the same save with the
+#                               script FILE (relative to the scenario's folder); the checks see both runs
 # Usage: cmake -DTAVOK=... -DSCRIPT=... -DWORK=... -DASSETS=... -P RunScenario.cmake
 
 foreach(v TAVOK SCRIPT WORK ASSETS)
@@ -59,6 +61,8 @@ foreach(rule IN LISTS rules)
             message(FATAL_ERROR "scenario ${name}: seed file ${seed} not found")
         endif()
         list(APPEND seed_files ${seed})
+    elseif(rule MATCHES "^relaunch (.+)$")
+        set(relaunch_script ${dir}/${CMAKE_MATCH_1})
     endif()
 endforeach()
 
@@ -86,12 +90,24 @@ if(NOT rc STREQUAL expected_exit)
     message(FATAL_ERROR "scenario ${name}: exit status ${rc}, expected ${expected_exit}\n"
                         "--- stdout\n${out}--- stderr\n${err}")
 endif()
+if(relaunch_script)
+    execute_process(
+        COMMAND ${TAVOK} --headless --strict-assets --save-dir ${WORK}/save --assets ${ASSETS}
+                --script ${relaunch_script} ${extra_args}
+        WORKING_DIRECTORY ${WORK}
+        RESULT_VARIABLE rc_re OUTPUT_VARIABLE out_re ERROR_VARIABLE err_re)
+    if(NOT rc_re STREQUAL "0")
+        message(FATAL_ERROR "scenario ${name}: the relaunch exited ${rc_re}\n--- stdout\n${out_re}--- stderr\n${err_re}")
+    endif()
+    string(APPEND out "${out_re}")
+    string(APPEND err "${err_re}")
+endif()
 
 set(failures "")
 foreach(rule IN LISTS rules)
     string(STRIP "${rule}" rule)
     string(REPLACE "<semicolon>" ";" rule "${rule}")
-    if(rule STREQUAL "" OR rule MATCHES "^#" OR rule MATCHES "^(args|exit|rerun-identical|seed) ")
+    if(rule STREQUAL "" OR rule MATCHES "^#" OR rule MATCHES "^(args|exit|rerun-identical|seed|relaunch) ")
         continue()
     endif()
     if(rule MATCHES "^(stdout|stderr) (contains|lacks) (.+)$")

@@ -41,9 +41,14 @@ protected:
         audio = backend.get();
         tk::AudioEngine::getInstance().setBackend(std::move(backend));
     }
-    void TearDown() override {
-        app.reset();
+    void TearDown() override { quit(); }
+
+    // The end of the program as the desktop host runs it: the app's last save, then the reset of the
+    // engine (which forgets the game's state), and only then the app object goes away.
+    void quit() {
+        if (app) app->applicationWillTerminate();
         tk::Director::reset();
+        app.reset();
     }
 
     void launch() {
@@ -129,17 +134,74 @@ TEST_F(AppDelegateTest, BackgroundBeforeTheSaveIsLoadedSavesNothing) {
     app->applicationDidEnterBackground();
     EXPECT_FALSE(GameData::getInstance()->dataLoaded);
     EXPECT_FALSE(std::filesystem::exists(savePath()));
-    app.reset(); // nor does the app going away wipe the currencies of a save it never read
+    quit(); // nor does the program's end wipe the currencies of a save it never read
     EXPECT_FALSE(std::filesystem::exists(savePath()));
 }
 
-TEST_F(AppDelegateTest, DestroyingTheAppBeforeLoadKeepsTheSavedCurrencies) {
+TEST_F(AppDelegateTest, QuittingBeforeLoadKeepsTheSavedCurrencies) {
     ConfigXml::getProp("ABCD", "AAA");
     ConfigXml::setProp("ABCD", "DDD", "4321", false);
     ConfigXml::reset();
     launch();
-    app.reset();
+    quit();
     EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 4321);
+}
+
+// A spend in memory (a capsule draw: coins down, the capsule written) then every way out: the next
+// launch finds the coins spent and the capsule owned.
+TEST_F(AppDelegateTest, EveryWayOutSavesTheSpendWithWhatItBought) {
+    const char* ways[] = {"quit", "back key on the title", "background then killed"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        quit();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ConfigXml::setProp("ABCD", "DDD", "2500", false);
+        ConfigXml::reset();
+        launch();
+        run(0.1);
+        auto* gd = GameData::getInstance();
+        ASSERT_EQ(gd->money, 2500u);
+        gd->money -= 500;
+        ConfigXml::setProp("ABCD", "AQQ_7", "1", false);
+        std::string w = way;
+        if (w == "quit") {
+            quit();
+        } else if (w == "back key on the title") {
+            tk::Director::getInstance()->getEventDispatcher()->dispatchKey(tk::KeyCode::BACK, true);
+            tk::Director::getInstance()->getEventDispatcher()->dispatchKey(tk::KeyCode::BACK, false);
+            EXPECT_TRUE(tk::Director::getInstance()->isEnded());
+        } else {
+            app->applicationDidEnterBackground();
+        }
+        // What is on disk now is all the next launch gets.
+        ConfigXml::reset();
+        GameData::reset();
+        ASSERT_TRUE(GameData::getInstance()->loadFromSave());
+        EXPECT_EQ(GameData::getInstance()->money, 2000u);
+        EXPECT_EQ(ConfigXml::getProp("ABCD", "AQQ_7"), 1);
+        ConfigXml::reset();
+        GameData::reset();
+        tk::Director::reset(); // the process is gone: its object writes nothing more
+        app.reset();
+    }
+}
+
+TEST_F(AppDelegateTest, EveryFrameThatChangedTheSaveCommitsItOnce) {
+    launch();
+    run(0.1);
+    const uint64_t before = ConfigXml::commitCount();
+    run(0.5); // nothing changes: nothing is written
+    EXPECT_EQ(ConfigXml::commitCount(), before);
+    auto* gd = GameData::getInstance();
+    gd->cash += 3;
+    ConfigXml::setProp("ABCD", "LLL_1_1", "3", false);
+    run(1.0 / 60);
+    EXPECT_EQ(ConfigXml::commitCount(), before + 1);
+    EXPECT_FALSE(ConfigXml::updata);
+    std::string text = slurp(savePath());
+    EXPECT_NE(text.find("EEE=\"" + ConfigXml::save("3") + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("LLL_1_1=\"" + ConfigXml::save("3") + "\""), std::string::npos) << text;
 }
 
 TEST_F(AppDelegateTest, BackgroundSavesPowerAndForegroundCreditsTheAbsence) {

@@ -101,6 +101,7 @@ TEST_F(ConfigXmlTest, NewKeysAppendExistingKeysKeepTheirPlace) {
     ConfigXml::setProp("ABCD", "DDD", "500", false);
     ConfigXml::setProp("ABCD", "DDD", "600", false);
     ConfigXml::setProp("ABCD", "LLL_1_1", "2", false);
+    ASSERT_TRUE(ConfigXml::commit());
     auto after = keys("ABCD");
     before.push_back("LLL_1_1");
     EXPECT_EQ(after, before);
@@ -108,28 +109,97 @@ TEST_F(ConfigXmlTest, NewKeysAppendExistingKeysKeepTheirPlace) {
     EXPECT_EQ(ConfigXml::getProp("ABCD", "LLL_1_1"), 2);
 }
 
-TEST_F(ConfigXmlTest, AReadRightAfterAWriteSeesTheNewValue) {
+TEST_F(ConfigXmlTest, WritesChangeMemoryAndOneCommitWritesThemAll) {
     EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 0);
     EXPECT_FALSE(ConfigXml::updata);
+    const std::string before = slurp(savePath());
+    const uint64_t commits = ConfigXml::commitCount();
     ConfigXml::setProp("ABCD", "DDD", "77", false);
+    ConfigXml::setProp("ABCD", "EEE", "5", false);
     EXPECT_TRUE(ConfigXml::updata);
-    EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 77);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 77); // read from memory at once
+    EXPECT_EQ(slurp(savePath()), before);             // the file waits for the commit
+    ASSERT_TRUE(ConfigXml::commit());
     EXPECT_FALSE(ConfigXml::updata);
+    EXPECT_EQ(ConfigXml::commitCount(), commits + 1);
+    EXPECT_EQ(plain(attributes("ABCD").at(3).second), "77");
+    EXPECT_EQ(keys("ABCD").back(), "EEE");
+    EXPECT_EQ(slurp(savePath() + ".last-good"), before);
+
+    // Writing what is already there changes nothing, so nothing is committed.
+    ConfigXml::setProp("ABCD", "DDD", "77", false);
+    ConfigXml::setProp("ABCD", "FFF", "15", false);
+    EXPECT_FALSE(ConfigXml::updata);
+    EXPECT_TRUE(ConfigXml::commit());
+    EXPECT_EQ(ConfigXml::commitCount(), commits + 1);
 }
 
-TEST_F(ConfigXmlTest, ReparseAddsButNeverForgets) {
+// The reference: what the store did before it kept the document in memory. Every write loaded the
+// file, set the attribute in the first element of that name and printed the whole document back.
+std::string oldStoreWrite(const std::string& text, const char* element, const char* key,
+                          const std::string& value) {
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    EXPECT_EQ(doc.Parse(text.data(), text.size()), tinyxml2::XML_SUCCESS);
+    for (auto* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
+        if (std::string(e->Name()) == element) {
+            e->SetAttribute(key, ConfigXml::save(value).c_str());
+            break;
+        }
+    tinyxml2::XMLPrinter printer(nullptr, false);
+    doc.Print(&printer);
+    return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+}
+
+TEST_F(ConfigXmlTest, TheFileIsByteForByteWhatTheOldStoreWrote) {
+    // A hand-made save with odd spacing, a comment, an escaped value and keys in no order.
+    const std::string fixture = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- kept -->\n<config>\n"
+                                "  <ABCD  DDD=\"" +
+                                ConfigXml::save("120") + "\" LLL_2_1=\"" + ConfigXml::save("3") +
+                                "\" ODD=\"&lt;&amp;&quot;\"\n AAA=\"" + ConfigXml::save("3") +
+                                "\"/>\n<BCDE FFFF=\"" + ConfigXml::save("1") + "\"></BCDE>\n</config>\n";
+    struct Change {
+        const char* element;
+        const char* key;
+        const char* value;
+    };
+    const Change changes[] = {
+        {"ABCD", "DDD", "90"},    {"ABCD", "LLL_2_2", "1"}, {"ABCD", "AAA", "3"}, // unchanged
+        {"ABCD", "ODD", "<&>"},   {"BCDE", "NEW", "7"},     {"NOPE", "X", "1"},   // no such element
+        {"ABCD", "LLL_2_1", "2"}, {"ABCD", "DDD", "-5"},    {"ABCD", "III", "4294967295"},
+    };
+    spit(savePath(), fixture);
+    std::string expected = fixture;
+    for (const auto& c : changes) {
+        expected = oldStoreWrite(expected, c.element, c.key, c.value);
+        ConfigXml::setProp(c.element, c.key, c.value, false);
+    }
+    ASSERT_TRUE(ConfigXml::commit());
+    EXPECT_EQ(slurp(savePath()), expected);
+    // And the same again after the next opening, change by change.
+    ConfigXml::reset();
+    for (const auto& c : changes) {
+        expected = oldStoreWrite(expected, c.element, c.key, std::string(c.value) + "0");
+        ConfigXml::setProp(c.element, c.key, std::string(c.value) + "0", false);
+        ASSERT_TRUE(ConfigXml::commit());
+        EXPECT_EQ(slurp(savePath()), expected) << c.key;
+    }
+}
+
+TEST_F(ConfigXmlTest, AFileChangedBehindTheGameIsNeitherReadNorKeptAsTheLastGoodCopy) {
     openSave();
-    ConfigXml::setProp("ABCD", "GONE", "5", false);
-    EXPECT_EQ(ConfigXml::getProp("ABCD", "GONE"), 5);
-    // Someone else rewrites the file without the key; the dictionary still remembers it.
-    std::string text = slurp(savePath());
-    auto at = text.find(" GONE=");
-    ASSERT_NE(at, std::string::npos);
-    auto end = text.find('"', text.find('"', at) + 1);
-    spit(savePath(), text.substr(0, at) + text.substr(end + 1));
+    ConfigXml::setProp("ABCD", "KEEP", "5", false);
+    ASSERT_TRUE(ConfigXml::commit());
+    const std::string copy = slurp(savePath() + ".last-good");
+    // Someone else rewrites the file; the store goes on with what the game holds.
+    spit(savePath(), "<config><ABCD DDD=\"x\"/></config>");
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "KEEP"), 5);
     ConfigXml::setProp("ABCD", "OTHER", "1", false);
+    ASSERT_TRUE(ConfigXml::commit());
+    ConfigXml::reset();
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "KEEP"), 5);
     EXPECT_EQ(ConfigXml::getProp("ABCD", "OTHER"), 1);
-    EXPECT_EQ(ConfigXml::getProp("ABCD", "GONE"), 5);
+    // The last good copy is still the store's own earlier file, not the stranger's.
+    EXPECT_EQ(slurp(savePath() + ".last-good"), copy);
 }
 
 TEST_F(ConfigXmlTest, ElementTextIsKeyedByTheElementName) {
@@ -147,41 +217,52 @@ TEST_F(ConfigXmlTest, WritingToAnUnknownElementLeavesTheValuesAlone) {
     ConfigXml::getProp("ABCD", "AAA");
     std::string before = slurp(savePath());
     ConfigXml::setProp("NOPE", "AAA", "9", false);
+    EXPECT_FALSE(ConfigXml::updata);
+    ConfigXml::flush();
     EXPECT_EQ(slurp(savePath()), before);
     EXPECT_EQ(ConfigXml::getProp("ABCD", "AAA"), 1);
 }
 
-TEST_F(ConfigXmlTest, ADeletedSaveStartsOverAtTheNextReadAfterAWrite) {
+TEST_F(ConfigXmlTest, ASaveDeletedWhileTheGameRunsIsWrittenBackWhole) {
     openSave();
     ConfigXml::setProp("ABCD", "DDD", "900", false);
-    EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 900);
+    ASSERT_TRUE(ConfigXml::commit());
     std::filesystem::remove(savePath());
-    ConfigXml::setProp("ABCD", "DDD", "901", false); // nothing to load: not written
-    EXPECT_FALSE(std::filesystem::exists(savePath()));
+    ConfigXml::setProp("ABCD", "DDD", "901", false);
+    ASSERT_TRUE(ConfigXml::commit());
+    ConfigXml::reset();
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 901);
     EXPECT_EQ(ConfigXml::getProp("ABCD", "FFF"), 15);
-    EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 0);
-    EXPECT_EQ(keys("ABCD").front(), "III");
 }
 
-TEST_F(ConfigXmlTest, AFailedWriteKeepsTheOldFile) {
+TEST_F(ConfigXmlTest, AFailedCommitKeepsTheOldFileAndTheChanges) {
     openSave();
     ConfigXml::setProp("ABCD", "DDD", "10", false);
+    ASSERT_TRUE(ConfigXml::commit());
     std::string before = slurp(savePath());
     // The temporary file cannot be created where a directory stands.
     std::filesystem::create_directory(savePath() + ".tmp");
     ConfigXml::setProp("ABCD", "DDD", "20", false);
+    EXPECT_FALSE(ConfigXml::commit());
+    EXPECT_FALSE(ConfigXml::commit()); // frame commits wait a while before trying again
     EXPECT_EQ(slurp(savePath()), before);
-    EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 10);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 20);
+    EXPECT_TRUE(ConfigXml::updata);
     std::filesystem::remove(savePath() + ".tmp");
-    ConfigXml::setProp("ABCD", "DDD", "30", false);
-    EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 30);
+    ConfigXml::setProp("ABCD", "EEE", "30", false);
+    EXPECT_TRUE(ConfigXml::flush());
+    ConfigXml::reset();
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 20);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "EEE"), 30);
 }
 
-TEST_F(ConfigXmlTest, EveryWriteKeepsThePreviousSaveAsTheLastGoodCopy) {
+TEST_F(ConfigXmlTest, EveryCommitKeepsThePreviousSaveAsTheLastGoodCopy) {
     openSave();
     ConfigXml::setProp("ABCD", "DDD", "10", false);
+    ASSERT_TRUE(ConfigXml::commit());
     std::string first = slurp(savePath());
     ConfigXml::setProp("ABCD", "DDD", "20", false);
+    ASSERT_TRUE(ConfigXml::commit());
     EXPECT_EQ(slurp(savePath() + ".last-good"), first);
     EXPECT_EQ(filesContaining(".tmp"), std::vector<std::string>{});
 }

@@ -2,6 +2,7 @@
 
 #include "data/PowerClock.h"
 
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 
@@ -108,6 +109,7 @@ TEST_F(GameDataTest, SaveDataFourWritesNothing) {
     ino_t inode = inodeOf(savePath());
     GameData::getInstance()->money = 999;
     GameData::getInstance()->saveData(GAME_DATA_NONE);
+    ConfigXml::commit();
     EXPECT_EQ(inodeOf(savePath()), inode); // every write replaces the file, so the same inode means none
     EXPECT_EQ(slurp(savePath()), before);
 }
@@ -121,6 +123,8 @@ TEST_F(GameDataTest, PowerLogicDoesNothingBeforeTheSaveIsLoaded) {
     gd->savePowerData();
     tk::Clock::getInstance().advance(500'000'000);
     gd->readPowerData();
+    gd->saveBalances();
+    ConfigXml::commit();
     EXPECT_EQ(gd->powerTimer, 100u);
     EXPECT_EQ(inodeOf(savePath()), inode);
 }
@@ -149,7 +153,7 @@ TEST_F(GameDataTest, ThousandSecondsAwayAtFourteenOfFifteen) {
     EXPECT_EQ(ConfigXml::getProp("ABCD", "JJJ"), 100);
 }
 
-TEST_F(GameDataTest, AClockThatMovesBackwardsCreditsNothing) {
+TEST_F(GameDataTest, AClockThatMovesBackwardsCreditsNothingAndNothingTwice) {
     auto* gd = GameData::getInstance();
     ASSERT_TRUE(gd->loadFromSave());
     gd->powerTimer = 20;
@@ -157,11 +161,109 @@ TEST_F(GameDataTest, AClockThatMovesBackwardsCreditsNothing) {
     tk::Clock::getInstance().advance(-3600'000'000LL);
     gd->readPowerData();
     EXPECT_EQ(gd->powerTimer, 20u);
+    // The stamp is taken anew at the earlier time...
     EXPECT_EQ(static_cast<uint32_t>(ConfigXml::getProp("ABCD", "III")), stampNow());
-    // Moving forward again from the new stamp credits from there.
+    gd->savePowerData();
+    // ...and the hour the clock went back is not credited again when it comes forward.
+    tk::Clock::getInstance().advance(3600'000'000LL);
+    gd->readPowerData();
+    EXPECT_EQ(gd->powerTimer, 20u);
+    // Time beyond the latest moment ever stamped is credited as always.
     tk::Clock::getInstance().advance(30'000'000);
     gd->readPowerData();
     EXPECT_EQ(gd->powerTimer, 50u);
+}
+
+TEST_F(GameDataTest, AnAbsenceAcrossTheWrapOfTheStampsIsCredited) {
+    // 1 799 999 000 + 2 000 s = 1 800 001 000: the wrapped stamp goes from 9 999 000 to 1 000.
+    tk::Clock::getInstance().useFakeEpoch(1'799'999'000LL * 1'000'000);
+    auto* gd = GameData::getInstance();
+    ASSERT_TRUE(gd->loadFromSave());
+    gd->powerTimer = 0;
+    gd->savePowerData();
+    EXPECT_EQ(static_cast<uint32_t>(ConfigXml::getProp("ABCD", "III")), 9'999'000u);
+    ConfigXml::reset();
+    GameData::reset();
+    tk::Clock::getInstance().advance(2000'000'000LL);
+    ASSERT_TRUE(gd->loadFromSave());
+    EXPECT_EQ(static_cast<uint32_t>(ConfigXml::getProp("ABCD", "III")), 1'000u);
+    EXPECT_EQ(gd->powerTimer, 2000u);
+
+    // A save from before the full-width stamp credits as it always did: nothing across a wrap.
+    ConfigXml::setProp("ABCD", "IIF", "0", false);
+    ConfigXml::setProp("ABCD", "III", "9999000", false);
+    gd->powerTimer = 0;
+    gd->readPowerData();
+    EXPECT_EQ(gd->powerTimer, 0u);
+}
+
+TEST_F(GameDataTest, LoadedValuesAreClampedToTheirRanges) {
+    struct Case {
+        const char* key;
+        const char* text;
+        std::function<int64_t(const GameData&)> field;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {"AAA", "-2147483648", [](const GameData& g) { return g.levelMax; }, 1},
+        {"AAA", "0", [](const GameData& g) { return g.levelMax; }, 1},
+        {"AAA", "abc", [](const GameData& g) { return g.levelMax; }, 1},
+        {"AAA", "196", [](const GameData& g) { return g.levelMax; }, 196}, // all done: the path's end
+        {"AAA", "5000", [](const GameData& g) { return g.levelMax; }, 196},
+        {"CCC", "-4", [](const GameData& g) { return g.stageCount; }, 1},
+        {"CCC", "99999", [](const GameData& g) { return g.stageCount; }, 586},
+        {"AAA_WSJ", "77", [](const GameData& g) { return g.hdLevelMax; }, 31},
+        {"CCC_WSJ", "-1", [](const GameData& g) { return g.hdStageCount; }, 1},
+        {"DDD", "-5", [](const GameData& g) { return g.money; }, 0},
+        {"DDD", "4294967291", [](const GameData& g) { return g.money; }, 0},
+        {"DDD", "2147483647", [](const GameData& g) { return g.money; }, 999'999'999},
+        {"EEE", "-1", [](const GameData& g) { return g.cash; }, 0},
+        {"EEE", "250", [](const GameData& g) { return g.cash; }, 250},
+        {"FFF", "-30", [](const GameData& g) { return g.power; }, 0},
+        {"FFF", "2000000000", [](const GameData& g) { return g.power; }, 9'999},
+        {"GGG", "0", [](const GameData& g) { return g.powerMax; }, 15},
+        {"GGG", "-7", [](const GameData& g) { return g.powerMax; }, 15},
+        {"GGG", "40", [](const GameData& g) { return g.powerMax; }, 40},
+        {"GGG", "123456", [](const GameData& g) { return g.powerMax; }, 999},
+        {"JJJ", "4000000000", [](const GameData& g) { return g.powerTimer; }, 10'000'000},
+        {"HHH", "-9", [](const GameData& g) { return g.starsSpent; }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        ConfigXml::reset();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        GameData::reset();
+        openSave();
+        ConfigXml::setProp("ABCD", c.key, c.text, false);
+        auto* gd = GameData::getInstance();
+        gd->readSavedFields();
+        EXPECT_EQ(c.field(*gd), c.expected);
+    }
+}
+
+// The title reads the save again after the map: a spend made in memory is not undone by it, and
+// what the spend bought stays bought.
+TEST_F(GameDataTest, ATitleRoundTripNeverRefundsASpend) {
+    auto* gd = GameData::getInstance();
+    ConfigXml::setProp("ABCD", "DDD", "2500", false);
+    ASSERT_TRUE(gd->loadFromSave());
+    ASSERT_EQ(gd->money, 2500u);
+    gd->money -= 500;                                // a capsule draw...
+    ConfigXml::setProp("ABCD", "AQQ_7", "1", false); // ...and the capsule it gave
+    ASSERT_TRUE(gd->loadFromSave());
+    EXPECT_EQ(gd->money, 2000u);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "AQQ_7"), 1);
+    // And both reach the file in the frame's one commit.
+    gd->money -= 500;
+    ConfigXml::setProp("ABCD", "AQQ_7", "2", false);
+    gd->saveBalances();
+    ASSERT_TRUE(ConfigXml::commit());
+    ConfigXml::reset();
+    GameData::reset();
+    ASSERT_TRUE(gd->loadFromSave());
+    EXPECT_EQ(gd->money, 1500u);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "AQQ_7"), 2);
 }
 
 TEST_F(GameDataTest, InfinitePowerIsRestoredOrEnded) {

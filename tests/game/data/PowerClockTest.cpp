@@ -24,6 +24,27 @@ TEST(PowerClockTest, AbsenceIsCreditedOnlyForwards) {
     for (const auto& c : cases) EXPECT_EQ(creditAbsence(c.timer, c.last, c.now), c.expected) << c.last;
 }
 
+TEST(PowerClockTest, AbsenceIsCountedFromTheLatestStampEverTaken) {
+    struct Case {
+        const char* name;
+        uint32_t lastFull, highWater, lastWrapped, nowFull, expected;
+    };
+    const Case cases[] = {
+        {"an hour away", 1'800'000'000, 1'800'000'000, 0, 1'800'003'600, 3600},
+        {"across the wrap", 1'799'999'000, 1'799'999'000, 9'999'000, 1'800'001'000, 2000},
+        {"clock went back", 1'800'000'000, 1'800'000'000, 0, 1'799'996'400, 0},
+        {"back, then forward again", 1'799'996'400, 1'800'000'000, 0, 1'800'000'000, 0},
+        {"back, then past the latest", 1'799'996'400, 1'800'000'000, 0, 1'800'000'060, 60},
+        {"old save, forward", 0, 0, 1000, 1'790'002'000, 1000}, // the wrapped stamp 2000
+        {"old save, across the wrap", 0, 0, 9'999'990, 1'800'000'005, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(absenceSeconds(c.lastFull, c.highWater, c.lastWrapped, c.nowFull), c.expected) << c.name;
+    EXPECT_EQ(addAbsence(100, 50), 150u);
+    EXPECT_EQ(addAbsence(100, 4'000'000'000u), kPowerStampWrap);
+    EXPECT_EQ(addAbsence(4'000'000'000u, 4'000'000'000u), 4'000'000'000u); // never wraps
+}
+
 TEST(PowerClockTest, InfinitePowerLastsOneHour) {
     EXPECT_EQ(infiniteRemaining(1000, 1000), 3600);
     EXPECT_EQ(infiniteRemaining(1000, 1100), 3500);
