@@ -38,6 +38,8 @@ constexpr const char* kClick = "mp3/sound_djyx.mp3";
 constexpr const char* kParticle = "lz/particle_dianjishicai3.plist";
 // Left to the layout: the star counter top left, the countdowns top right, side buttons at the edges.
 constexpr float kTopRowY = 1285, kSideLeftX = 70, kSideRightX = 570, kCountdownX = 560;
+// Half the currency bar's pill height and a gap: how far below the bar's line the map stays readable.
+constexpr float kBarClearance = 30 + 20;
 
 std::string numbered(const char* pattern, int value) {
     char buf[48];
@@ -109,14 +111,8 @@ void LevelScene::initBackground() {
 
     auto first = tk::Sprite::createWithSpriteFrameName("level_bg_01.png");
     float h = first ? first->getContentSize().height : 0;
-    float tileWidth = first ? first->getContentSize().width : Utils::kDesignWidth;
-    float stretch = MapRules::tileStretch(VisibleRect::right().x, tileWidth);
-    for (int i = 0; i < MapRules::kTiles; ++i) {
-        auto tile = u->addSpriteFrame(MapRules::tileName(i), {VisibleRect::right().x / 2, h * float(i)},
-                                      mapLayer_, 0);
-        tile->setAnchorPoint({0.5f, 0});
-        tile->setScaleX(stretch);
-    }
+    tileHeight_ = h;
+    for (int i = 0; i < MapRules::kTiles; ++i) addTile(i);
     fullHeight_ = h * MapRules::kTiles;
     scroll_->setContentSize({visible.width, fullHeight_});
     for (int i = 0; i < 10; ++i)
@@ -144,6 +140,7 @@ void LevelScene::initLevels() {
             lock_->setPosition(0, p.y);
             lock_->initLock(lock);
             mapLayer_->addChild(lock_, 5);
+            makeRoomForLock();
             cutContent();
         } else if (lock < MapRules::kButtons && tag == lock + 14) {
             lockMoveY_ = p.y;
@@ -169,6 +166,28 @@ void LevelScene::cutContent() {
     if (!lock_) return;
     float cut = MapRules::cutHeight(lock_->getPositionY(), lock_->getContentSize().height, fullHeight_);
     scroll_->setContentSize({scroll_->getViewSize().width, cut});
+}
+
+// The last lock stands on the path's last row, so its button would lie above the top of the map, out
+// of reach; the map then goes on by one more tile, as far as the button needs to show below the bar.
+void LevelScene::makeRoomForLock() {
+    if (!lock_ || tileHeight_ <= 0) return;
+    const float clearTop =
+        Utils::setAbsolutePos(0, TopInformation::kBarY - GameData::getInstance()->topInset).y - kBarClearance;
+    const float need =
+        std::min(MapRules::roomFor(lock_->getPositionY() + lock_->partsTop(), VisibleRect::top().y, clearTop),
+                 tileHeight_ * float(MapRules::kTiles + 1));
+    if (need <= fullHeight_) return;
+    if (!extraTile_) addTile(MapRules::kTiles);
+    extraTile_ = true;
+    fullHeight_ = need;
+}
+
+void LevelScene::addTile(int i) {
+    auto tile = Utils::getInstance()->addSpriteFrame(
+        MapRules::tileName(i), {VisibleRect::right().x / 2, tileHeight_ * float(i)}, mapLayer_, 0);
+    tile->setAnchorPoint({0.5f, 0});
+    tile->setScaleX(MapRules::tileStretch(VisibleRect::right().x, tile->getContentSize().width));
 }
 
 LevelButton* LevelScene::levelButton(int level) const {
@@ -435,6 +454,7 @@ void LevelScene::updataLock() {
     if (!lock_) return;
     lock_->setPositionY(lockMoveY_ - 0.05f * VisibleRect::top().y);
     lock_->nextLockLevel();
+    makeRoomForLock();
     cutContent();
     // Where the lock goes when the block after this one opens.
     if (next + 14 <= MapRules::kButtons)

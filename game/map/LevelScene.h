@@ -79,6 +79,9 @@ private:
     void initFixed();
     void initMenus();
     void cutContent();
+    void makeRoomForLock();
+    // Background tile i, stacked from the bottom and stretched across the screen.
+    void addTile(int i);
     void particleAt(tk::Node* button);
     tk::Vec2 buttonWorld(int tag) const;
 
@@ -89,6 +92,8 @@ private:
     tk::Sprite* marker_ = nullptr;
     float lockMoveY_ = 0;
     float fullHeight_ = 0;
+    float tileHeight_ = 0;
+    bool extraTile_ = false;
     tk::Label* powerLabel_ = nullptr;
     tk::Label* infiniteLabel_ = nullptr;
     tk::MenuItemToggle* toggle_ = nullptr;

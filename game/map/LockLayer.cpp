@@ -73,6 +73,11 @@ void LockLayer::initLock(int level) {
     setRange();
 }
 
+float LockLayer::partsTop() const {
+    if (!lockMenu_ || !lockButton_) return 0;
+    return lockMenu_->getPositionY() + lockButton_->getBoundingBox().getMaxY();
+}
+
 void LockLayer::setRange() {
     char text[32];
     std::snprintf(text, sizeof text, "%d-%d", level_, level_ + 14);

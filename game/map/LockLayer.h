@@ -24,6 +24,9 @@ public:
     void menuCllbakc(tk::Ref* sender);
     void createPopup(int level);
 
+    // The top edge of the lock button in the overlay's space (its highest part).
+    float partsTop() const;
+
     int lockLevel() const { return level_; }
     tk::MenuItemSprite* lockButton() const { return lockButton_; }
     tk::Label* rangeLabel() const { return range_; }

@@ -76,6 +76,10 @@ float tileStretch(float visibleWidth, float tileWidth) {
     return tileWidth > 0 ? visibleWidth / tileWidth : 1;
 }
 
+float roomFor(float y, float visibleTop, float clearTop) {
+    return y + (visibleTop - clearTop);
+}
+
 float cutHeight(float lockY, float lockHeight, float fullHeight) {
     return std::min(lockY + 1.7f * lockHeight, fullHeight);
 }

@@ -50,13 +50,16 @@ std::string countdownText(int minutes, int seconds);
 // The per-second regeneration text "0%d:%02d".
 std::string regenerationText(int minutes, int seconds);
 
-// Tile i (0..13) of the background: 01..11, then 01, 02, 03.
+// Tile i (0..14) of the background: 01..11, then 01, 02, 03 (and 04 above the top for the last lock).
 std::string tileName(int index);
 // Horizontal stretch of the 640-wide tiles so they span the visible width.
 float tileStretch(float visibleWidth, float tileWidth);
 
 // The content height the lock lets the player scroll over.
 float cutHeight(float lockY, float lockHeight, float fullHeight);
+// The content height that, scrolled to the top, shows a point at map height `y` at screen height
+// `clearTop` (below the currency bar) on a screen `visibleTop` high.
+float roomFor(float y, float visibleTop, float clearTop);
 // The map only moves vertically, between its bottom (0) and its top (lowest).
 struct Offset {
     float x, y;

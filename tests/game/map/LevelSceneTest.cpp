@@ -211,18 +211,110 @@ TEST_F(LevelSceneTest, TheEndOfThePathCentresButton196Disabled) {
     auto* view = m->scrollView();
     float want = MapRules::centreOffset(b->getPosY(), 1385);
     EXPECT_FLOAT_EQ(view->getContentOffset().y, std::max(want, view->minContainerOffset().y));
+}
 
-    // The final lock shows its closing text and never opens.
+// With the map scrolled to its top, the last lock's button and banner lie on the screen below the
+// currency bar, clear of every fixed button, on a tall phone, a short phone and a tablet; a tap on the
+// button (as a finger gives it) opens the closing text, and OK leaves the lock shut.
+class LastLockTest : public LevelSceneTest, public ::testing::WithParamInterface<tk::Size> {
+protected:
+    void SetUp() override {
+        LevelSceneTest::SetUp();
+        auto* director = tk::Director::getInstance();
+        director->setFrameSize(GetParam());
+        director->setDesignResolutionSize({640, 1385});
+    }
+    static tk::Rect worldBox(const tk::Node* n) {
+        const tk::Size s = n->getContentSize();
+        const tk::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    static bool overlaps(const tk::Rect& a, const tk::Rect& b) {
+        return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+               b.getMinY() < a.getMaxY();
+    }
+    // The lock as the player sees it with the map at its highest: every part on the screen, none under
+    // the bar, the star counter or a side button.
+    void expectReadableAtTheTop(LevelScene* m) {
+        tk::ScrollView* view = m->scrollView();
+        view->setContentOffset(view->minContainerOffset());
+        frame();
+        ASSERT_FLOAT_EQ(view->getContentOffset().y, view->minContainerOffset().y);
+        LockLayer* lock = m->lockLayer();
+        ASSERT_NE(lock, nullptr);
+        std::vector<const tk::Node*> parts{lock->lockButton(), lock->rangeLabel()};
+        for (auto* sprite : all<tk::Sprite>(lock))
+            if (imageOf(sprite) == "lock_banner.png" || imageOf(sprite).rfind("level_locked_", 0) == 0)
+                parts.push_back(sprite);
+        ASSERT_EQ(parts.size(), 4u);
+        std::vector<tk::Rect> fixed;
+        for (auto* item : all<tk::MenuItem>(TopInformation::getInstance())) fixed.push_back(worldBox(item));
+        for (const auto& child : m->getChildren())
+            if (child.get() != view)
+                for (auto* n : all<tk::Node>(child.get()))
+                    if (!imageOf(n).empty()) fixed.push_back(worldBox(n));
+        const float top = VisibleRect::top().y, right = VisibleRect::right().x;
+        for (const tk::Node* part : parts) {
+            SCOPED_TRACE(imageOf(part).empty() ? "range label" : imageOf(part));
+            const tk::Rect box = worldBox(part);
+            EXPECT_GE(box.getMinY(), 0);
+            EXPECT_LE(box.getMaxY(), top);
+            EXPECT_GE(box.getMinX(), 0);
+            EXPECT_LE(box.getMaxX(), right);
+            // The banner's ribbon may run under a side button; its words and the button may not.
+            if (imageOf(part) == "lock_banner.png") continue;
+            for (const tk::Rect& f : fixed) EXPECT_FALSE(overlaps(box, f)) << f.origin.x << "," << f.origin.y;
+        }
+    }
+};
+
+TEST_P(LastLockTest, ItsButtonAndBannerShowBelowTheBarAndATapGivesTheClosingText) {
+    GameData::getInstance()->topInset = float(Utils::getAspectRatioCount());
+    LevelScene* m = enter(196, 196);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->lockLayer()->lockLevel(), 196);
+    expectReadableAtTheTop(m);
+    // The map goes on above its last row only as far as the lock needs.
+    EXPECT_LE(m->scrollView()->getContainerSize().height, m->fullHeight());
+
     GameData::getInstance()->starTotal = 9999;
-    m->lockLayer()->lockButton()->activate();
+    tap(m->lockLayer()->lockButton());
     LockPopupLayer* p = popup(m);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->textLabel()->getString(), ReadJson::getInstance()->getStringByKey("qt_lock_0"));
-    p->okButton()->activate();
-    run(0.5);
+    run(0.6);
+    tap(p->okButton());
+    run(0.6);
+    EXPECT_TRUE(all<LockPopupLayer>(m).empty());
     EXPECT_EQ(ConfigXml::getProp("ABCD", "KKK"), 196);
-    EXPECT_FALSE(b->isBtnEnabled());
+    EXPECT_FALSE(m->levelButton(196)->isBtnEnabled());
 }
+
+TEST_P(LastLockTest, OpeningTheLastBlockMovesTheLockWhereItCanBeRead) {
+    GameData::getInstance()->topInset = float(Utils::getAspectRatioCount());
+    setKey("LLL_1_1", 3);
+    LevelScene* m = enter(181, 181);
+    ASSERT_NE(m, nullptr);
+    GameData::getInstance()->starTotal = 1550;
+    m->scrollView()->setContentOffset(m->scrollView()->minContainerOffset());
+    frame();
+    tap(m->lockLayer()->lockButton());
+    LockPopupLayer* p = popup(m);
+    ASSERT_NE(p, nullptr);
+    run(0.6);
+    tap(p->okButton());
+    run(0.6);
+    ASSERT_EQ(m->lockLayer()->lockLevel(), 196);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "KKK"), 196);
+    expectReadableAtTheTop(m);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameSizes, LastLockTest,
+                         ::testing::Values(tk::Size(1080, 2340), tk::Size(720, 1280), tk::Size(1536, 2048)),
+                         [](const auto& param) {
+                             return std::to_string(int(param.param.width)) + "x" +
+                                    std::to_string(int(param.param.height));
+                         });
 
 TEST_F(LevelSceneTest, ASavedLockBelowTheProgressIsRaisedOnEntering) {
     enter(50, 31);
