@@ -8,6 +8,8 @@
 #   file PATH exists            PATH relative to WORK
 #   file PATH contains TEXT / file PATH lacks TEXT
 #   file PATH min-bytes N       the file has at least N bytes (screenshots that are not blank)
+#   file PATH has-node CLASS TAG / file PATH lacks-node CLASS TAG
+#                               the tree dump PATH holds (does not hold) a node of class CLASS tagged TAG
 #   rerun-identical PATH...     runs the scenario again in the same WORK; each PATH must be byte-identical
 #                               (the first run's copies stay in WORK.first)
 #   seed FILE                   (not a check) copies FILE, relative to the scenario's folder, into WORK/save
@@ -128,6 +130,24 @@ foreach(rule IN LISTS rules)
     elseif(rule MATCHES "^file ([^ ]+) exists$")
         if(NOT EXISTS ${WORK}/${CMAKE_MATCH_1})
             string(APPEND failures "  missing file ${CMAKE_MATCH_1}\n")
+        endif()
+    elseif(rule MATCHES "^file ([^ ]+) (has-node|lacks-node) ([A-Za-z0-9_]+) (-?[0-9]+)$")
+        set(path ${CMAKE_MATCH_1})
+        set(how ${CMAKE_MATCH_2})
+        set(cls ${CMAKE_MATCH_3})
+        set(tag ${CMAKE_MATCH_4})
+        set(node "${cls} ${tag}")
+        if(NOT EXISTS ${WORK}/${path})
+            string(APPEND failures "  missing file ${path}\n")
+        else()
+            file(READ ${WORK}/${path} content)
+            # the dump writes a node's class, then its tag
+            string(REGEX MATCH "\"class\": \"${cls}\",[ \t\r\n]*\"tag\": ${tag}," found "${content}")
+            if(how STREQUAL "has-node" AND NOT found)
+                string(APPEND failures "  ${path} has no node ${node}\n")
+            elseif(how STREQUAL "lacks-node" AND found)
+                string(APPEND failures "  ${path} has a node ${node}\n")
+            endif()
         endif()
     elseif(rule MATCHES "^file ([^ ]+) (contains|lacks) (.+)$")
         set(path ${CMAKE_MATCH_1})

@@ -15,7 +15,7 @@ const std::vector<FontSpec>& FontBaker::fonts() {
         return FontSpec{std::string("bmFont/") + n + ".fnt", size, Rgba::hex(fill), Rgba::hex(outline)};
     };
     static const std::vector<FontSpec> all{
-        f("bk_num1", 30, 0xffd54f, 0x6d3b00),        f("bk_num2", 18, 0xffffff, 0x1e6b7b),
+        f("bk_num1", 30, 0xffd54f, 0x6d3b00),        f("bk_num2", 16, 0xffffff, 0x1e6b7b),
         f("btn_lv_3_num", 30, 0xfff176, 0x8b4a00),   f("btn_lv_num", 30, 0xffffff, 0x8b4a00),
         f("cfsj_num2", 28, 0xffffff, 0x6d4c41),      f("cfsj_price_num", 28, 0xffe082, 0x5d4037),
         f("cj_award_num", 26, 0xffffff, 0x5e35b1),   f("cj_jd_num", 22, 0xffffff, 0x4527a0),
