@@ -51,6 +51,10 @@ bool AudioEngine::isBackgroundMusicPlaying() const {
     return backend_ && backend_->isMusicPlaying();
 }
 
+bool AudioEngine::isBackgroundMusicPaused() const {
+    return backend_ && backend_->isMusicPaused();
+}
+
 void AudioEngine::setBackgroundMusicVolume(float v) {
     backend().setMusicVolume(v);
 }

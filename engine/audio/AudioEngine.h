@@ -14,7 +14,10 @@ public:
     virtual void stopMusic() = 0;
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
+    // Audible: started and not paused.
     virtual bool isMusicPlaying() const = 0;
+    // Started, then paused: resumeMusic carries on from where it stopped.
+    virtual bool isMusicPaused() const = 0;
     virtual void setMusicVolume(float v) = 0;
     virtual float getMusicVolume() const = 0;
     virtual unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) = 0;
@@ -46,6 +49,7 @@ public:
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     bool isBackgroundMusicPlaying() const;
+    bool isBackgroundMusicPaused() const;
     void setBackgroundMusicVolume(float v);
     float getBackgroundMusicVolume() const;
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0,

@@ -45,9 +45,11 @@ void SoundData::pauseMusic() {
 
 void SoundData::resumeMusic() {
     if (!musicOn) return;
-    if (audio().isBackgroundMusicPlaying())
+    // Paused music carries on where it stopped; an audible track is left alone; with nothing ever
+    // started there is nothing to bring back.
+    if (audio().isBackgroundMusicPaused())
         audio().resumeBackgroundMusic();
-    else if (!currentMusic.empty()) // nothing was ever started: nothing to bring back
+    else if (!audio().isBackgroundMusicPlaying() && !currentMusic.empty())
         playMusic(currentMusic);
 }
 

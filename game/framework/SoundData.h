@@ -22,7 +22,7 @@ public:
     // at musicVolume.
     void playMusic(const std::string& file);
     void pauseMusic();
-    // Resumes music the player reports as playing; otherwise starts currentMusic again.
+    // Paused music resumes where it stopped; stopped music starts currentMusic again.
     void resumeMusic();
     // The effect's handle, or 0 while sound is off.
     unsigned playSound(const std::string& file, bool loop = false);

@@ -26,6 +26,7 @@ public:
     void pauseMusic() override;
     void resumeMusic() override;
     bool isMusicPlaying() const override { return music_ == MusicState::Playing; }
+    bool isMusicPaused() const override { return music_ == MusicState::Paused; }
     void setMusicVolume(float v) override;
     float getMusicVolume() const override { return volume_; }
     unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;

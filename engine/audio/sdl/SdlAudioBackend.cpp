@@ -96,6 +96,10 @@ bool SdlAudioBackend::isMusicPlaying() const {
     return open_ && Mix_PlayingMusic() && !Mix_PausedMusic();
 }
 
+bool SdlAudioBackend::isMusicPaused() const {
+    return open_ && Mix_PlayingMusic() && Mix_PausedMusic();
+}
+
 void SdlAudioBackend::setMusicVolume(float v) {
     musicVolume_ = std::clamp(v, 0.0f, 1.0f);
     if (open_) Mix_VolumeMusic(static_cast<int>(musicVolume_ * MIX_MAX_VOLUME + 0.5f));

@@ -30,6 +30,7 @@ public:
     void pauseMusic() override;
     void resumeMusic() override;
     bool isMusicPlaying() const override;
+    bool isMusicPaused() const override;
     void setMusicVolume(float v) override;
     float getMusicVolume() const override { return musicVolume_; }
     unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;

@@ -46,6 +46,7 @@ TEST_F(AudioEngineTest, MusicStateFollowsEveryCall) {
         if (c == "resume") audio.resumeBackgroundMusic();
         if (c == "stop") audio.stopBackgroundMusic();
         EXPECT_EQ(audio.isBackgroundMusicPlaying(), s.playing) << c;
+        EXPECT_EQ(audio.isBackgroundMusicPaused(), s.state == S::Paused) << c;
         EXPECT_EQ(backend->musicState(), s.state) << c;
     }
     audio.setBackgroundMusicVolume(1.5f);

@@ -109,12 +109,17 @@ TEST_F(SdlAudioBackendTest, MusicLoopsPausesResumesAndStops) {
     audio_->preloadMusic("mp3/tick.wav");
     audio_->playMusic("mp3/tick.wav", true);
     EXPECT_TRUE(audio_->isMusicPlaying());
+    EXPECT_FALSE(audio_->isMusicPaused());
     audio_->pauseMusic();
     EXPECT_FALSE(audio_->isMusicPlaying());
+    EXPECT_TRUE(audio_->isMusicPaused());
     audio_->resumeMusic();
     EXPECT_TRUE(audio_->isMusicPlaying());
+    EXPECT_FALSE(audio_->isMusicPaused());
+    audio_->pauseMusic();
     audio_->stopMusic();
     EXPECT_FALSE(audio_->isMusicPlaying());
+    EXPECT_FALSE(audio_->isMusicPaused()) << "stopped music is not paused";
     audio_->setMusicVolume(3);
     EXPECT_EQ(audio_->getMusicVolume(), 1);
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);

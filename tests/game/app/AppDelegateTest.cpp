@@ -209,6 +209,8 @@ TEST_F(AppDelegateTest, BackgroundSavesPowerAndForegroundCreditsTheAbsence) {
     run(0.1);
     auto* gd = GameData::getInstance();
     gd->power = 14;
+    ASSERT_EQ(audio->musicState(), tk::HeadlessAudioBackend::MusicState::Playing);
+    tk::AudioEngine::getInstance().takeStarted();
     app->applicationDidEnterBackground();
     EXPECT_TRUE(tk::Director::getInstance()->isPaused());
     EXPECT_FALSE(tk::Director::getInstance()->isAnimating());
@@ -221,6 +223,8 @@ TEST_F(AppDelegateTest, BackgroundSavesPowerAndForegroundCreditsTheAbsence) {
     EXPECT_FALSE(tk::Director::getInstance()->isPaused());
     EXPECT_TRUE(tk::Director::getInstance()->isAnimating());
     EXPECT_EQ(audio->musicState(), tk::HeadlessAudioBackend::MusicState::Playing);
+    for (const auto& e : tk::AudioEngine::getInstance().takeStarted())
+        EXPECT_NE(e.kind, "music") << "the title music goes on where it stopped, not from the start";
     EXPECT_EQ(gd->powerTimer, timer + 1000);
     run(1.0); // the power clock's next tick
     EXPECT_EQ(gd->power, 15);

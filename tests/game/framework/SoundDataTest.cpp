@@ -77,9 +77,19 @@ TEST_F(SoundDataTest, PauseAndResumeMusic) {
     sd->playMusic("mp3/music_bg_game.mp3");
     sd->pauseMusic();
     EXPECT_EQ(backend->musicState(), Music::Paused);
-    sd->resumeMusic(); // the backend reports paused music as not playing: it starts again
+    audio().takeStarted();
+    sd->resumeMusic();
     EXPECT_EQ(backend->musicState(), Music::Playing);
     EXPECT_EQ(backend->musicFile(), "mp3/music_bg_game.mp3");
+    EXPECT_TRUE(audio().takeStarted().empty()) << "resumed where it stopped, not started over";
+    sd->resumeMusic(); // already audible: left alone
+    EXPECT_TRUE(audio().takeStarted().empty());
+    // Stopped music (the settings switch) is started again.
+    audio().stopBackgroundMusic();
+    sd->resumeMusic();
+    auto started = audio().takeStarted();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].file, "mp3/music_bg_game.mp3");
     // With music switched off while paused, resume leaves it alone.
     sd->pauseMusic();
     sd->musicOn = false;

@@ -128,9 +128,12 @@ TEST_F(PauseLayerTest, OpensOverTheShiftAndHoldsClockGuestsAndSound) {
     run(0.1);
     EXPECT_EQ(pause(), p);
 
+    tk::AudioEngine::getInstance().takeStarted();
     press(p, PauseLayer::kCloseTag);
     EXPECT_FALSE(tk::Director::getInstance()->isPaused());
     EXPECT_TRUE(musicPlaying(audio));
+    for (const auto& e : tk::AudioEngine::getInstance().takeStarted())
+        EXPECT_NE(e.kind, "music") << "the shift's music goes on where it stopped";
     EXPECT_EQ(audio->musicFile(), "mp3/music_bg_game.mp3");
     run(0.5);
     EXPECT_EQ(pause(), nullptr) << "slid out and removed";
