@@ -4,6 +4,8 @@
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
 #include "engine/action/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
@@ -72,8 +74,6 @@ bool RewardLabel::init() {
     int drawn = tk::Random::getInstance().nextBelow(4) + 2;
     auto r = milestoneReward(chosen->marker, gd->levelMax, drawn);
     coins = r.coins, cash = r.cash, power = r.power, powerMaxRaise = r.powerMaxRaise, picture = r.picture;
-    // Marked before anything is paid: an interrupted panel never pays twice.
-    ConfigXml::setProp("ABCD", milestoneKey(*chosen).c_str(), "1", false);
     return true;
 }
 
@@ -92,6 +92,11 @@ void RewardLabel::onEnter() {
 }
 
 void RewardLabel::showPanel() {
+    // The map under the panel must not open a preview or the side menu while it is up.
+    auto listener = tk::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
+    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     for (int sheet : {kPublicSheet, kClosingSheet, kRouletteSheet, kBarSheet})
         ImageControl::initImageResourse(sheet);
     auto* u = Utils::getInstance();
@@ -152,11 +157,18 @@ void RewardLabel::flyFeature() {
     u->addParticle("lz/particle_jinbifei2.plist", {size.width / 2, size.height / 2}, icon, 1);
     tk::Vec2 target = featureTarget() ? featureTarget()(chosen->marker) : VisibleRect::rightTop();
     icon->runAction(tk::Sequence::create(tk::MoveTo::create(kFeatureFlight, convertToNodeSpace(target)),
-                                         tk::CallFunc::create([this] { leave(); })));
+                                         tk::CallFunc::create([this] {
+                                             markCollected();
+                                             leave();
+                                         })));
+}
+
+void RewardLabel::markCollected() {
+    ConfigXml::setProp("ABCD", milestoneKey(*chosen).c_str(), "1", false);
 }
 
 void RewardLabel::collect() {
-    if (leaving_) return;
+    if (leaving_ || !chosen) return;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3", false);
     auto* gd = GameData::getInstance();
     if (coins > 0) {
@@ -170,6 +182,8 @@ void RewardLabel::collect() {
     // Power may pass powerMax; the power clock then waits until it is spent down.
     gd->power += power;
     gd->powerMax += powerMaxRaise;
+    // The marker goes with the payment: a panel left any other way is shown again next time.
+    markCollected();
     gd->saveData(GAME_DATA_ALL);
     if (auto* bar = TopInformation::getInstance()) bar->updataTopData();
     leave();

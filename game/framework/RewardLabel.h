@@ -4,9 +4,9 @@
 #include <functional>
 
 // The milestone reward panel the level map shows after certain levels. On entering it chooses the
-// pair for levelMax and marks it collected ("AMM_%d_%d" = "1") before anything is paid, so a crash
-// never pays twice. Markers 101-106 show a panel whose button collects; 201-205 fly a feature icon
-// to its map button. With nothing to give it leaves at once. Leaving opens the sign-in screen when
+// pair for levelMax. Markers 101-106 show a modal panel whose button pays and marks the pair
+// collected ("AMM_%d_%d" = "1") in one step, so a panel left by the back key is shown again and a
+// paid one never returns; 201-205 fly a feature icon to its map button and are marked on arrival. With nothing to give it leaves at once. Leaving opens the sign-in screen when
 // one is due and its red point is set.
 class RewardLabel : public tk::Layer {
 public:
@@ -40,6 +40,7 @@ public:
 
 private:
     void showPanel();
+    void markCollected();
     void flyFeature();
     bool leaving_ = false;
 };

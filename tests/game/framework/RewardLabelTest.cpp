@@ -1,5 +1,6 @@
 #include "framework/RewardLabel.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Scene.h"
 #include "framework/TopInformation.h"
@@ -114,7 +115,7 @@ protected:
     tk::Node* map = nullptr;
 };
 
-TEST_F(RewardLabelTest, LevelNinePaysThreeHundredCoinsAndMarksThePairFirst) {
+TEST_F(RewardLabelTest, LevelNinePaysThreeHundredCoinsAndMarksThePairWithThePayment) {
     auto* gd = GameData::getInstance();
     gd->levelMax = 9;
     gd->money = 50;
@@ -122,16 +123,71 @@ TEST_F(RewardLabelTest, LevelNinePaysThreeHundredCoinsAndMarksThePairFirst) {
     ASSERT_TRUE(panel->chosen);
     EXPECT_EQ(panel->coins, 300);
     EXPECT_EQ(panel->picture, 3);
-    // Marked before the collect button is touched.
-    EXPECT_EQ(ConfigXml::getProp("ABCD", "AMM_101_8"), 1);
+    frames(30);                                            // slide in and pop
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "AMM_101_8"), 0); // shown, not yet paid
     EXPECT_EQ(gd->money, 50u);
-    frames(30); // slide in and pop
     panel->collect();
     EXPECT_EQ(gd->money, 350u);
     EXPECT_EQ(ConfigXml::getProp("ABCD", "DDD"), 350);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "AMM_101_8"), 1);
     EXPECT_EQ(panel->getParent(), nullptr);
     panel->collect(); // a second tap on a leaving panel pays nothing
     EXPECT_EQ(gd->money, 350u);
+    EXPECT_FALSE(show()->chosen); // and the next map visit offers nothing
+}
+
+TEST_F(RewardLabelTest, PanelLeftUnpaidIsShownAgainAndPaidOnce) {
+    auto* gd = GameData::getInstance();
+    gd->levelMax = 21; // (105, 20): 1000 coins, 2 cash, 2 power
+    gd->money = 0, gd->cash = 0, gd->power = 4, gd->powerMax = 30;
+    auto first = show();
+    frames(30);
+    // The back key to the title takes the map and the panel with it.
+    map->removeChild(first.get());
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "AMM_105_20"), 0);
+    EXPECT_EQ(gd->money, 0u);
+
+    auto again = show();
+    ASSERT_TRUE(again->chosen);
+    EXPECT_EQ(again->chosen->marker, 105);
+    frames(30);
+    again->collect();
+    EXPECT_EQ(gd->money, 1000u);
+    EXPECT_EQ(gd->cash, 2u);
+    EXPECT_EQ(gd->power, 6);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "AMM_105_20"), 1);
+    auto third = show();
+    EXPECT_FALSE(third->chosen);
+    frames(2);
+    EXPECT_EQ(gd->money, 1000u);
+}
+
+TEST_F(RewardLabelTest, PanelSwallowsTouchesMeantForTheMap) {
+    GameData::getInstance()->levelMax = 9;
+    int mapTouches = 0;
+    auto under = tk::EventListenerTouchOneByOne::create();
+    under->onTouchBegan = [&](tk::Touch*, tk::Event*) {
+        ++mapTouches;
+        return true;
+    };
+    auto* d = tk::Director::getInstance()->getEventDispatcher();
+    d->addEventListenerWithSceneGraphPriority(under, map);
+    auto tapAt = [&](tk::Vec2 p) {
+        d->dispatchTouch(tk::TouchPhase::Began, 0, p);
+        frames(1);
+        d->dispatchTouch(tk::TouchPhase::Ended, 0, p);
+        frames(1);
+    };
+    tapAt({100, 100});
+    EXPECT_EQ(mapTouches, 1); // the map is reachable without the panel
+    auto panel = show();
+    frames(30);
+    tapAt({100, 100});
+    tapAt({600, 1300});
+    EXPECT_EQ(mapTouches, 1);
+    panel->collect();
+    tapAt({100, 100});
+    EXPECT_EQ(mapTouches, 2); // and again once it has gone
 }
 
 TEST_F(RewardLabelTest, CollectedPairIsSkippedAndThePanelLeavesAtOnce) {
@@ -182,10 +238,10 @@ TEST_F(RewardLabelTest, FeatureMarkerFliesItsIconThenLeaves) {
     auto panel = show();
     ASSERT_TRUE(panel->chosen);
     EXPECT_EQ(panel->chosen->marker, 201);
-    EXPECT_EQ(ConfigXml::getProp("ABCD", "AMM_201_3"), 1);
     frames(29);
     EXPECT_EQ(panel->getParent(), map);
     frames(2);
+    EXPECT_EQ(ConfigXml::getProp("ABCD", "AMM_201_3"), 1);
     EXPECT_EQ(panel->getParent(), nullptr);
     RewardLabel::setFeatureTarget(nullptr);
 }
