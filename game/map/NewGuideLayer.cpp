@@ -130,6 +130,31 @@ void NewGuideLayer::appear(tk::Node* node) {
         tk::MoveTo::create(0.083f, at)));
 }
 
+bool NewGuideLayer::covers(tk::Vec2 world) const {
+    for (const tk::Node* mask : masks)
+        for (const auto& item : mask->getChildren())
+            if (item->getBoundingBox().containsPoint(mask->convertToNodeSpace(world))) return true;
+    return false;
+}
+
+bool NewGuideLayer::canPress(const tk::Node* target) const {
+    if (!target) return false;
+    for (const tk::Node* n = target; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    // A grid over the target's box: a hole narrower than the target still lets a finger through.
+    constexpr int kSamples = 7;
+    const tk::Size size = target->getContentSize();
+    const tk::Rect screen = VisibleRect::getVisibleRect();
+    for (int i = 0; i < kSamples; ++i)
+        for (int j = 0; j < kSamples; ++j) {
+            tk::Vec2 local{size.width * (float(i) + 0.5f) / kSamples,
+                           size.height * (float(j) + 0.5f) / kSamples};
+            tk::Vec2 world = target->convertToWorldSpace(local);
+            if (screen.containsPoint(world) && !covers(world)) return true;
+        }
+    return false;
+}
+
 void NewGuideLayer::menuCallback(tk::Ref*) {}
 
 void NewGuideLayer::outCallback(tk::Ref*) {

@@ -44,6 +44,12 @@ public:
     void menuCallback(tk::Ref* sender);
     void outCallback(tk::Ref* sender);
 
+    // Whether a mask of this overlay lies over a point of the screen (world space).
+    bool covers(tk::Vec2 world) const;
+    // Whether a player can press the target through this overlay: it is shown, and some point of it
+    // lies on the visible screen outside every mask.
+    bool canPress(const tk::Node* target) const;
+
     // The step of the overlay created last; it stays after the overlay is gone.
     static int state;
 

@@ -59,8 +59,76 @@ bool CookingLine::showStep(GameScene* scene, int step) {
     auto guide = NewGuideLayer::create(step);
     if (!guide) return false;
     scene->removeChildByTag(GameScene::kTutorialTag);
+    if (auto targets = stepTargets(scene, step)) {
+        // A lesson that waits for a press nobody can make would hold the shift for good.
+        if (std::none_of(targets->begin(), targets->end(),
+                         [&](const tk::Node* t) { return guide->canPress(t); })) {
+            GameScene::gIsGuideing = false;
+            return false;
+        }
+    }
     scene->addChild(guide, NewGuideLayer::kZOrder, GameScene::kTutorialTag);
     return true;
+}
+
+std::optional<std::vector<const tk::Node*>> CookingLine::stepTargets(GameScene* scene, int step) {
+    std::vector<const tk::Node*> out;
+    auto item = [](const tk::Node* menu) -> const tk::Node* {
+        return menu && !menu->getChildren().empty() ? menu->getChildren().front().get() : nullptr;
+    };
+    auto stationButton = [&](const std::vector<tk::RefPtr<tk::Node>>& list, int id) {
+        if (auto* s = stationById(list, id); s && s->enabled && s->stock > 0) out.push_back(s->getButton());
+    };
+    switch (step) {
+    case GUIDE_FINISH_ORDER:
+    case GUIDE_DRINK_ORDER:
+        for (const auto& g : scene->seatedGuests)
+            if (g->orderBox && !g->boxGone) out.push_back(g->orderBox);
+        break;
+    case GUIDE_FINISH_FOOD1:
+        stationButton(GameScene::gFoodVec, 101);
+        break;
+    case GUIDE_FINISH_FOOD2:
+        stationButton(GameScene::gFoodVec, 102);
+        break;
+    case GUIDE_FINISH_COOK: {
+        const auto& wares = GameData::getInstance()->cookMenuVec;
+        for (const auto& c : scene->kitchenLayer->getChildren())
+            if (dynamic_cast<tk::Menu*>(c.get()) &&
+                std::find(wares.begin(), wares.end(), c->getTag()) != wares.end())
+                out.push_back(item(c.get()));
+        break;
+    }
+    case GUIDE_FINISH_SERVE:
+        for (const auto& g : scene->seatedGuests) {
+            if (g->personSprite) out.push_back(g->personSprite);
+            if (g->orderBox) out.push_back(g->orderBox);
+        }
+        break;
+    case GUIDE_FINISH_COINS:
+        for (const auto& n : scene->coinPiles)
+            if (auto* h = dynamic_cast<Harvest*>(n.get()); h && !h->collected) out.push_back(item(h->button));
+        break;
+    case GUIDE_PHONE_BUTTON:
+        for (const auto& n : scene->baseLayer->getChildren())
+            if (dynamic_cast<tk::Menu*>(n.get()) && n->getTag() == GameScene::kTelephoneTag)
+                out.push_back(item(n.get()));
+        break;
+    case GUIDE_RUBBISH_BIN:
+        out.push_back(item(GameScene::deleMenu));
+        break;
+    case GUIDE_DRINK_PICK:
+        // The drink or snack the lesson's guest wants.
+        for (const auto& g : scene->seatedGuests)
+            if (g->secondWant != 0) {
+                stationButton(GameScene::gDrinkVec, g->secondWant);
+                stationButton(GameScene::gSnackVec, g->secondWant);
+            }
+        break;
+    default:
+        return std::nullopt;
+    }
+    return out;
 }
 
 bool CookingLine::lessonAt(int stage, int state) const {

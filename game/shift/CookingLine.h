@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Node.h"
 #include "shift/CookingRules.h"
+#include <optional>
 #include <vector>
 
 class GameScene;
@@ -20,7 +21,11 @@ public:
     // Builds the line into the shift and connects it; the shift's kitchen and base layers must exist.
     static CookingLine* install(GameScene* scene);
     // The tutorial overlay for a step: the old one (tag 2007) goes, the new one is added at z 99.
+    // A step whose target the player cannot press through it (not shown, off the screen or under
+    // its masks) ends the lesson instead: no overlay, `gIsGuideing` cleared, false.
     static bool showStep(GameScene* scene, int step);
+    // What a step asks the player to press, any one of them will do; none for a step that waits.
+    static std::optional<std::vector<const tk::Node*>> stepTargets(GameScene* scene, int step);
 
     // Building.
     void initFoodBtn();

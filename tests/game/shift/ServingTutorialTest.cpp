@@ -11,6 +11,7 @@
 #include "shift/PhoneLayer.h"
 #include "shift/ShiftRules.h"
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -203,6 +204,109 @@ TEST_F(ServingTutorialTest, SecondStageTeachesTheDrink) {
     EXPECT_FALSE(GameScene::gIsGuideing);
     // The same tap went to the guest first: it has its drink.
     EXPECT_TRUE(g->secondDone);
+}
+
+// The drink lesson's hole lies over the first drink place. Whatever the kitchen upgrades put on sale,
+// the lesson either points at something the player can press or ends and gives the shift back.
+TEST_F(ServingTutorialTest, SecondStageNeverHoldsTheShiftOnADrinkThatIsNotThere) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> saved;
+        bool taught;
+    } cases[] = {
+        {"only the snack on sale", {{"OOO_2001", "2"}, {"OAA_2001", "0"}}, false},
+        {"two drinks and the snack", {{"OOO_2002", "2"}, {"OAA_2002", "1"}}, true},
+        {"the second drink instead of lemonade",
+         {{"OAA_2001", "0"}, {"OOO_2002", "2"}, {"OAA_2002", "1"}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* gd = GameData::getInstance();
+        gd->levelMax = 10; // a replay of 1-2 later in the game
+        for (auto [k, v] : c.saved) ConfigXml::setProp("ABCD", k, v, false);
+        gd->initUpgradeVec();
+        auto* s = start(1, 2);
+        ASSERT_NE(s, nullptr);
+        run(2.2);
+        ASSERT_EQ(s->seatedGuests.size(), 1u);
+        Guest* g = s->seatedGuests.front().get();
+        tk::RefPtr<Guest> keep(g);
+        ASSERT_EQ(overlayState(), GUIDE_DRINK_WAIT);
+        run(1.0);
+        std::string clock = GameScene::gTimeLabel->getString();
+        if (c.taught) {
+            ASSERT_EQ(overlayState(), GUIDE_DRINK_PICK);
+            auto* drink = CookingLine::stationById(GameScene::gDrinkVec, g->secondWant);
+            ASSERT_NE(drink, nullptr);
+            tap(centre(drink->getButton()));
+            ASSERT_EQ(overlayState(), GUIDE_DRINK_ORDER);
+            tap(centre(g->orderBox));
+            EXPECT_TRUE(g->secondDone);
+        } else {
+            EXPECT_EQ(overlayState(), -1) << "no overlay over an empty drink place";
+            EXPECT_FALSE(GameScene::gIsGuideing);
+            run(2);
+            EXPECT_NE(GameScene::gTimeLabel->getString(), clock) << "the clock runs";
+            auto* snack = CookingLine::stationById(GameScene::gSnackVec, g->secondWant);
+            ASSERT_NE(snack, nullptr) << "the guest wants the snack on sale";
+            tap(centre(snack->getButton()));
+            EXPECT_TRUE(snack->isSelected());
+            tap(centre(g->personSprite));
+            EXPECT_TRUE(g->secondDone) << "the player serves it without the lesson";
+        }
+        EXPECT_FALSE(GameScene::gIsGuideing);
+        for (auto [k, v] : c.saved) ConfigXml::setProp("ABCD", k, "", false);
+        ConfigXml::setProp("ABCD", "OAA_2001", "1", false);
+    }
+}
+
+// Every step of the shift's lessons names what the player is to press; a target that is gone or
+// lies under the step's own masks ends the lesson instead of showing the step.
+TEST_F(ServingTutorialTest, AStepWhoseTargetCannotBePressedEndsTheLesson) {
+    auto* s = start(1, 3);
+    ASSERT_NE(s, nullptr);
+    auto* ingredient = CookingLine::stationById(GameScene::gFoodVec, 101);
+    ASSERT_NE(ingredient, nullptr);
+    struct Case {
+        int step;
+        std::function<void()> hide;
+        const char* what;
+    } cases[] = {
+        {GUIDE_FINISH_FOOD1, [&] { ingredient->setVisible(false); }, "ingredient 101 hidden"},
+        {GUIDE_FINISH_FOOD1, [&] { ingredient->stock = 0; }, "ingredient 101 sold out"},
+        {GUIDE_PHONE_BUTTON,
+         [&] {
+             for (const auto& n : s->baseLayer->getChildren())
+                 if (n->getTag() == GameScene::kTelephoneTag)
+                     n->setPosition(n->getPosition() + tk::Vec2(-300, 300));
+         },
+         "telephone moved under the mask"},
+        {GUIDE_DRINK_PICK, [] {}, "no guest wants a drink"},
+        {GUIDE_FINISH_COINS, [] {}, "no coin pile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameScene::gIsGuideing = true;
+        s->removeChildByTag(GameScene::kTutorialTag);
+        // Before: the step shows while its target is there (the ones that have one).
+        if (c.step == GUIDE_FINISH_FOOD1 || c.step == GUIDE_PHONE_BUTTON) {
+            EXPECT_TRUE(CookingLine::showStep(s, c.step));
+            EXPECT_EQ(overlayState(), c.step);
+            EXPECT_TRUE(GameScene::gIsGuideing);
+        }
+        c.hide();
+        EXPECT_FALSE(CookingLine::showStep(s, c.step));
+        EXPECT_EQ(overlayState(), -1);
+        EXPECT_FALSE(GameScene::gIsGuideing);
+        ingredient->setVisible(true);
+        ingredient->stock = kStationStock;
+    }
+    // Steps that only wait have nothing to press and still show.
+    for (int step : {GUIDE_BLOCK, GUIDE_FINISH_COOKING, GUIDE_DRINK_WAIT, GUIDE_PHONE_WAIT}) {
+        EXPECT_FALSE(CookingLine::stepTargets(s, step).has_value()) << step;
+        EXPECT_TRUE(CookingLine::showStep(s, step)) << step;
+    }
 }
 
 // The phone lesson through the phone screen with real taps: the telephone, the empty ingredient the
