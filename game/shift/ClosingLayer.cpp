@@ -231,6 +231,7 @@ void ClosingLayer::updateLabel(float) {
             // Earnings of 0 land here without a step: they are credited (as nothing) all the same.
             credited = true;
         }
+        for (size_t i = 0; i < starPops.size(); ++i) popStar(i);
         awardSkin();
         for (auto* b : buttons) b->setEnabled(true);
         return;
@@ -255,14 +256,20 @@ void ClosingLayer::updateLabel(float) {
         }
     }
     if (coinCount) coinCount->setString(format("%d", coinShown));
-    for (size_t i = 0; i < starPops.size(); ++i) {
-        if (popped_[i] || !closingStarShows(static_cast<int>(i), coinShown, gd->targetMoney)) continue;
-        popped_[i] = true;
-        ActionUtil::getInstance()->goalPopAction(0, starPops[i]);
-        SoundData::getInstance()->playSound("mp3/sound_tgxx.mp3");
-    }
+    // The stars pop by the rule that earned them; whatever the count shows at its end (coins lost to the
+    // bin after a star was lit), every earned star is up once the coins have arrived.
+    for (size_t i = 0; i < starPops.size(); ++i)
+        if (coinShown == coinTarget || starReached(static_cast<int>(i), coinShown, gd->targetMoney))
+            popStar(i);
     heartShown = std::min(heartShown + heartStepSize, heartTarget);
     if (heartCount) heartCount->setString(format("x%d", heartShown));
+}
+
+void ClosingLayer::popStar(size_t i) {
+    if (popped_[i]) return;
+    popped_[i] = true;
+    ActionUtil::getInstance()->goalPopAction(0, starPops[i]);
+    SoundData::getInstance()->playSound("mp3/sound_tgxx.mp3");
 }
 
 void ClosingLayer::awardSkin() {
@@ -298,6 +305,7 @@ void ClosingLayer::awardSkin() {
     }
     awardCash = r.cash;
     awardPower = r.power;
+    if (r.cash > 0 || r.power > 0) TopInformation::getInstance()->updataTopData();
 }
 
 void ClosingLayer::menuCallback(tk::Ref* sender) {

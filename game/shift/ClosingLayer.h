@@ -42,6 +42,7 @@ public:
     tk::Layer* content = nullptr;
 
 private:
+    void popStar(size_t i);
     void storeResult();
     void countSignIn();
     void startCounting();

@@ -91,11 +91,6 @@ int heartCountStep(int hearts) {
     return (hearts + 29) / 30;
 }
 
-bool closingStarShows(int index, int coinShown, int targetMoney) {
-    if (index < 0 || index > 2) return false;
-    return coinShown > kClosingStarFraction[static_cast<size_t>(index)] * targetMoney + 1;
-}
-
 StarReward threeStarReward(int storedBest, int storedAward) {
     StarReward r;
     if (storedBest <= 0) r.cash = 1 - storedBest;

@@ -47,9 +47,6 @@ bool closingPassed(bool success, int level, int levelMaxOfMode);
 // thirtieth.
 int coinCountStep(int shiftMoney);
 int heartCountStep(int hearts);
-// The end screen's star i (0..2) pops once the counted coins exceed f_i * goal + 1.
-inline constexpr std::array<double, 3> kClosingStarFraction{0.3571, 0.5621, 0.9534};
-bool closingStarShows(int index, int coinShown, int targetMoney);
 
 // What a three-star result pays from the stored best-star (m) and award (a) values: 1 - m cash while
 // m <= 0 and 2 - a power while a <= 1.

@@ -1,6 +1,7 @@
 #include "ShiftFixture.h"
 #include "framework/Utils.h"
 #include "map/LevelScene.h"
+#include "shift/ShiftRules.h"
 
 #include <functional>
 
@@ -131,6 +132,69 @@ TEST_F(ClosingLayerTest, ReplayingAnOldLevelWithNoStarsStillPasses) {
     EXPECT_EQ(gd->pendingTip, 1);
     run(0.1);
     EXPECT_TRUE(onMap());
+}
+
+// Every star the shift earned is up when the count ends, by the same rule that lit it in the shift.
+TEST_F(ClosingLayerTest, EveryEarnedStarShowsWhenTheCountEnds) {
+    struct Case {
+        int target, money, stars;
+        const char* why;
+    } cases[] = {
+        {476, 454, 3, "95 % of the goal is three stars, below 0.9534 * goal + 1"},
+        {100, 95, 3, "exactly 95 %"},
+        {100, 76, 2, "exactly the second share"},
+        {100, 44, 1, "exactly the first share"},
+        {100, 80, 3, "coins lost to the bin after the third star was lit"},
+        {100, 0, 1, "a replay's star with nothing left to count"},
+    };
+    auto* gd = GameData::getInstance();
+    gd->targetHearts = gd->targetServed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        gd->targetMoney = c.target;
+        finish(2, 1, 5, c.stars, c.money);
+        ASSERT_EQ(layer->starPops.size(), size_t(c.stars));
+        auto popped = [](const tk::Sprite* star) {
+            return star->getNumberOfRunningActions() + star->getOpacity() > 0;
+        };
+        for (auto* star : layer->starPops) EXPECT_FALSE(popped(star));
+        countUp();
+        for (auto* star : layer->starPops) EXPECT_TRUE(popped(star));
+    }
+}
+
+TEST_F(ClosingLayerTest, StarsPopAsTheCountPassesTheirShare) {
+    auto* gd = GameData::getInstance();
+    gd->targetHearts = gd->targetServed = 0;
+    gd->targetMoney = 1000;
+    finish(2, 1, 5, 3, 990); // a step of 33
+    sounds();
+    int popped = 0;
+    for (int tick = 0; tick < 40 && !layer->buttons[0]->isEnabled(); ++tick) {
+        layer->updateLabel(0.05f);
+        int pops = 0;
+        for (const auto& s : sounds()) pops += s == "mp3/sound_tgxx.mp3";
+        popped += pops;
+        int shown = layer->coinShown;
+        EXPECT_EQ(popped, starsAt(shown, 1000)) << "at " << shown;
+    }
+    EXPECT_EQ(popped, 3);
+}
+
+TEST_F(ClosingLayerTest, TheCurrencyBarShowsTheThreeStarRewardAtOnce) {
+    auto* gd = GameData::getInstance();
+    gd->targetHearts = gd->targetServed = 0;
+    gd->targetMoney = 100;
+    gd->cash = 4;
+    gd->power = 5;
+    gd->powerMax = 30;
+    auto* bar = TopInformation::getInstance();
+    ASSERT_NE(bar->lbCash, nullptr);
+    bar->updataTopData();
+    finish(1, 2, 1, 3, 100);
+    countUp();
+    EXPECT_EQ(bar->lbCash->getString(), "5");
+    EXPECT_EQ(bar->lbPower->getString(), "7/30");
 }
 
 TEST_F(ClosingLayerTest, TheFirstThreeStarResultPaysOneCashAndTwoPowerOnce) {

@@ -110,17 +110,6 @@ TEST(ShiftRules, CountUpStepSizes) {
     for (const auto& c : hearts) EXPECT_EQ(heartCountStep(c.hearts), c.step) << c.hearts;
 }
 
-TEST(ShiftRules, EndScreenStarsPopAboveTheirShare) {
-    // f * 100 + 1 = 36.71, 57.21, 96.34 for a goal of 100.
-    EXPECT_FALSE(closingStarShows(0, 36, 100));
-    EXPECT_TRUE(closingStarShows(0, 37, 100));
-    EXPECT_FALSE(closingStarShows(1, 57, 100));
-    EXPECT_TRUE(closingStarShows(1, 58, 100));
-    EXPECT_FALSE(closingStarShows(2, 96, 100));
-    EXPECT_TRUE(closingStarShows(2, 97, 100));
-    EXPECT_FALSE(closingStarShows(3, 1000, 100));
-}
-
 TEST(ShiftRules, ThreeStarRewardIsPaidOnce) {
     struct Case {
         int best, award, cash, power;
