@@ -140,7 +140,8 @@ bool GameData::readSavedFields() {
     stageCount = SaveRanges::stageCount(get("CCC"));
     hdLevelMax = SaveRanges::hdLevelMax(get("AAA_WSJ"));
     hdStageCount = SaveRanges::hdStageCount(get("CCC_WSJ"));
-    language = get("ADD");
+    // A damaged or edited index reads as English for pictures and texts alike; the save keeps it.
+    language = ReadJson::knownLanguage(get("ADD"));
     return ConfigXml::getProp("BCDE", "FFFF") == 1;
 }
 

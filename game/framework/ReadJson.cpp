@@ -65,6 +65,10 @@ bool ReadJson::isLoaded() const {
     return doc_->loaded;
 }
 
+int ReadJson::knownLanguage(int language) {
+    return language == 1 || language == 21 || language == 9 ? language : 0;
+}
+
 const char* ReadJson::languageCode(int language) {
     switch (language) {
     case 1:

@@ -15,6 +15,9 @@ public:
     // Language index of the player state to code: 0 "en", 1 "zh-rCN", 21 "zh-rTW", 9 "ja", any
     // other "en".
     static const char* languageCode(int language);
+    // The index itself when it is one of the four, else English's 0: the pictures' "%d" must name a
+    // language that has pictures, as the texts fall back to English.
+    static int knownLanguage(int language);
 
     // The current language's text for `key`; empty when the key or that language is missing.
     std::string getStringByKey(const std::string& key) const;

@@ -68,6 +68,17 @@ TEST_F(GameDataTest, SavedFieldsAreReadBack) {
     EXPECT_EQ(gd->language, 21);
 }
 
+TEST_F(GameDataTest, UnknownLanguageIndexReadsAsEnglishAndStaysInTheSave) {
+    openSave();
+    for (const char* saved : {"5", "2", "-1", "100"}) {
+        ConfigXml::setProp("ABCD", "ADD", saved, false);
+        auto* gd = GameData::getInstance();
+        gd->readSavedFields();
+        EXPECT_EQ(gd->language, 0) << saved;
+        EXPECT_EQ(ConfigXml::getProp("ABCD", "ADD"), std::atoi(saved));
+    }
+}
+
 TEST_F(GameDataTest, SaveDataWritesExactlyItsKeys) {
     struct Case {
         int kind;

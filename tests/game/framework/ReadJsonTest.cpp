@@ -64,7 +64,13 @@ TEST_F(ReadJsonTest, LanguageCodes) {
     };
     const Case cases[] = {{0, "en"}, {1, "zh-rCN"}, {21, "zh-rTW"}, {9, "ja"},
                           {5, "en"}, {2, "en"},     {100, "en"}};
-    for (const Case& c : cases) EXPECT_STREQ(ReadJson::languageCode(c.language), c.code) << c.language;
+    for (const Case& c : cases) {
+        EXPECT_STREQ(ReadJson::languageCode(c.language), c.code) << c.language;
+        // The pictures' index names the same language as the texts.
+        int known = ReadJson::knownLanguage(c.language);
+        EXPECT_STREQ(ReadJson::languageCode(known), c.code) << c.language;
+        EXPECT_TRUE(known == 0 || known == c.language) << c.language;
+    }
 }
 
 TEST_F(ReadJsonTest, BrokenOrMissingFileLeavesAnEmptyDocument) {
