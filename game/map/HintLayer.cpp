@@ -101,6 +101,8 @@ void HintLayer::menuCallback(tk::Ref* sender) {
     const int tag = item->getTag();
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     GameData* gd = GameData::getInstance();
+    // Whatever a button leads to, the popup the hint came from (the preview) must not stay behind it.
+    if (tag != 0) TopInformation::RemoveBeforeLayer();
     switch (tag) {
     case 0:
         outAction();
@@ -113,7 +115,6 @@ void HintLayer::menuCallback(tk::Ref* sender) {
     case 2:
     case 3:
         // The store opens on the map only; in the shift the hint just closes.
-        TopInformation::RemoveBeforeLayer();
         if (StoreLayer::openOnMap(tag == 2 ? 0 : 2))
             removeFromParent();
         else

@@ -136,12 +136,15 @@ TEST_F(HintLayerTest, StoreButtonsOpenTheStoreOnTheMapAtOnce) {
     }
 }
 
-TEST_F(HintLayerTest, VideoRequestClosesAtOnce) {
+TEST_F(HintLayerTest, VideoRequestClosesAtOnceAndTakesThePreviewAlong) {
     GameData::getInstance()->levelMax = 4;
     GameData::getInstance()->returnLayer = 70002;
+    // The preview that found no power: the roulette after the video must not open behind it.
+    mapLayer->addChild(tk::Layer::create(), 10, 70002);
     HintLayer* h = open(3);
     press(h, 1);
     EXPECT_EQ(scene->getChildByTag(HintLayer::kTag), nullptr);
+    EXPECT_EQ(mapLayer->getChildByTag(70002), nullptr);
     EXPECT_EQ(GameData::getInstance()->returnLayer, 70000);
 }
 
