@@ -38,9 +38,9 @@ tk::Node* sceneChild(int tag) {
     return scene ? scene->getChildByTag(tag) : nullptr;
 }
 
-std::string number(const char* format, int a, int b = 0) {
+std::string powerText(int power, int powerMax) {
     char text[48];
-    std::snprintf(text, sizeof text, format, a, b);
+    std::snprintf(text, sizeof text, "%d/%d", power, powerMax);
     return text;
 }
 
@@ -131,9 +131,9 @@ void TopInformation::attachTo(tk::Node* parent, int z) {
 
 void TopInformation::updataTopData() {
     auto* gd = GameData::getInstance();
-    lbCash->setString(number("%d", int(gd->cash)));
-    lbMoney->setString(number("%d", int(gd->money)));
-    lbPower->setString(number("%d/%d", gd->power, gd->powerMax));
+    lbCash->setString(std::to_string(int(gd->cash)));
+    lbMoney->setString(std::to_string(int(gd->money)));
+    lbPower->setString(powerText(gd->power, gd->powerMax));
     bool infinite = gd->infinitePower;
     lbPower->setVisible(!infinite);
     pPowerAdd->setVisible(!infinite);

@@ -21,6 +21,7 @@
 #include "shift/ClosingLayer.h"
 #include "shift/CookingLine.h"
 #include "shift/Guest.h"
+#include "shift/Harvest.h"
 #include "shift/OverTimeLayer.h"
 #include "shift/PauseLayer.h"
 #include "shift/PhoneLayer.h"
@@ -148,6 +149,8 @@ GameScene::~GameScene() {
     gCurrentShift = nullptr;
     clearSharedLists();
     gTimeLabel = nullptr;
+    // The coin icon goes with the scene; the next shift's line points the coins at its own.
+    Harvest::coinRegister = nullptr;
 }
 
 void GameScene::onEnterTransitionDidFinish() {

@@ -4,6 +4,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "framework/TopInformation.h"
+#include "shift/Harvest.h"
 
 #include <algorithm>
 #include <set>
@@ -301,6 +302,18 @@ TEST_F(GameSceneTest, AReplayKeepsTheNewShiftsSharedState) {
     EXPECT_EQ(GameScene::gTimeLabel, fresh);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->getString(), "01:10");
+    // The coins fly to the new shift's icon, not to the freed one.
+    EXPECT_EQ(Harvest::coinRegister, shift()->coinIcon);
+}
+
+TEST_F(GameSceneTest, TheCoinIconIsForgottenWhenTheShiftEnds) {
+    auto* s = start(2, 1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Harvest::coinRegister, s->coinIcon);
+    tk::Director::getInstance()->replaceScene(tk::Scene::create()); // to the map
+    run(0.1);
+    EXPECT_EQ(shift(), nullptr);
+    EXPECT_EQ(Harvest::coinRegister, nullptr);
 }
 
 int distinctColours(tk::OffscreenRenderer& r) {
