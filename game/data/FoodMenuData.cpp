@@ -12,7 +12,7 @@ FoodMenuData::Menu FoodMenuData::initAoFoodMenu(int stageCount, int hdStageCount
         m.price = 10 * n;
         m.name = text("cp_" + std::to_string(m.id));
         m.image = "finish_" + std::to_string(m.id) + "_" + std::to_string(d.kitchenware) + ".png";
-        int g = d.isEvent() ? hdStageCount : stageCount;
+        int g = d.isEvent() ? eventDishCounter(stageCount, hdStageCount) : stageCount;
         std::string key = "ACC_" + std::to_string(m.id);
         int k = save.getProp(key);
         m.state = g < d.unlock ? 0 : (k != 0 ? k : 1);
@@ -25,6 +25,10 @@ FoodMenuData::Menu FoodMenuData::initAoFoodMenu(int stageCount, int hdStageCount
         out.records.push_back(std::move(m));
     }
     return out;
+}
+
+int FoodMenuData::eventDishCounter(int stageCount, int hdStageCount) {
+    return stageCount > 3 ? hdStageCount : 0;
 }
 
 bool FoodMenuData::foodMenuRedPoint(const std::vector<FoodMenu>& records) {

@@ -14,12 +14,17 @@ TEST(FoodMenuData, NewGameKnowsOnlyTheFirstDish) {
     ASSERT_EQ(menu.records.size(), 144u);
     EXPECT_EQ(menu.records[0].state, 2);
     EXPECT_EQ(save.values["ACC_1001"], "2");
-    // event dish 86 unlocks at event counter 1 too, but is not yet shown
-    EXPECT_EQ(menu.records[85].state, 1);
-    int known = 0;
-    for (const FoodMenu& m : menu.records) known += m.state == 2;
+    // The first event dish waits for the event to open on the map: no gift box in a new game.
+    EXPECT_EQ(menu.records[85].state, 0);
+    int known = 0, unlocked = 0;
+    for (const FoodMenu& m : menu.records) {
+        known += m.state == 2;
+        unlocked += m.state > 0;
+    }
     EXPECT_EQ(known, 1);
-    EXPECT_EQ(menu.unlocked, 2);
+    EXPECT_EQ(unlocked, 1);
+    EXPECT_EQ(menu.unlocked, 1);
+    EXPECT_FALSE(FoodMenuData::foodMenuRedPoint(menu.records));
     EXPECT_EQ(FoodMenuData::leadingUnlocked(menu.records), 1);
     const FoodMenu& first = menu.records[0];
     EXPECT_EQ(first.id, 1001);
@@ -50,6 +55,24 @@ TEST(FoodMenuData, DishStatesFollowCounterAndSavedKey) {
         EXPECT_EQ(saved, c.savesKnown) << c.counter << " " << (c.acc ? c.acc : "none");
         EXPECT_EQ(FoodMenuData::foodMenuRedPoint(menu.records), c.state == 1 || menu.records[85].state == 1);
     }
+}
+
+TEST(FoodMenuData, TheFirstEventDishIsAGiftBoxOnceTheEventOpens) {
+    struct Case {
+        int stageCount;
+        const char* acc; // "ACC_1086", nullptr for none
+        int state;
+    } cases[] = {{1, nullptr, 0}, {3, nullptr, 0}, {3, "2", 0},
+                 {4, nullptr, 1}, {4, "2", 2},     {40, nullptr, 1}};
+    for (const Case& c : cases) {
+        MapPropStore save;
+        if (c.acc) save.values["ACC_1086"] = c.acc;
+        auto menu = FoodMenuData::initAoFoodMenu(c.stageCount, 1, save, keyText, tables());
+        EXPECT_EQ(menu.records[85].state, c.state) << c.stageCount << " " << (c.acc ? c.acc : "none");
+        EXPECT_EQ(save.values["ACC_1086"], c.acc ? c.acc : "") << "the saved key is kept";
+    }
+    EXPECT_EQ(FoodMenuData::eventDishCounter(3, 7), 0);
+    EXPECT_EQ(FoodMenuData::eventDishCounter(4, 7), 7);
 }
 
 TEST(FoodMenuData, ProgressStopsAtTheFirstLockedDish) {
