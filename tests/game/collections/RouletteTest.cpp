@@ -134,6 +134,7 @@ protected:
         setKey("DDD", money);
         setKey("EEE", cash);
         setKey("FFF", power);
+        milestonePaid(5);
         return enter(5);
     }
     static tk::Node* scene() { return tk::Director::getInstance()->getRunningScene(); }

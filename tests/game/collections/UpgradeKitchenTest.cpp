@@ -120,6 +120,7 @@ protected:
 
     // The map at `levelMax`, then the screen opened from the side menu and slid in.
     UpgradeKitchenLayer* open(int levelMax) {
+        milestonePaid(levelMax);
         enter(levelMax);
         auto* toggle = map()
                            ->getChildByTag(LevelScene::kToggleMenuTag)

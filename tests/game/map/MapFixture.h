@@ -10,6 +10,7 @@
 #include "engine/render/formats/Ccz.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/MenuItemToggle.h"
+#include "framework/MilestoneRewards.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
@@ -71,6 +72,12 @@ protected:
             for (int st = 1; st <= 3; ++st)
                 setKey(("LLL_" + std::to_string(l) + "_" + std::to_string(st)).c_str(), 3);
         setKey("CCC", 3 * levels + 1);
+    }
+    // The milestone reward of this levelMax as already paid: its panel, which holds the map until it
+    // is collected, does not come.
+    static void milestonePaid(int levelMax) {
+        if (auto m = chooseMilestone(levelMax, [](const Milestone&) { return false; }))
+            setKey(milestoneKey(*m).c_str(), 1);
     }
     // The player's progress, then the title's load and the map.
     LevelScene* enter(int levelMax, int lock = 31) {
