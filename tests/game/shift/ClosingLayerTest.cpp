@@ -181,11 +181,11 @@ TEST_F(ClosingLayerTest, StarsPopAsTheCountPassesTheirShare) {
     EXPECT_EQ(popped, 3);
 }
 
-TEST_F(ClosingLayerTest, TheCurrencyBarShowsTheThreeStarRewardAtOnce) {
+TEST_F(ClosingLayerTest, TheFirstThreeStarResultPaysOneCashAndTwoPowerOnce) {
     auto* gd = GameData::getInstance();
     gd->targetHearts = gd->targetServed = 0;
     gd->targetMoney = 100;
-    gd->cash = 4;
+    gd->cash = 0;
     gd->power = 5;
     gd->powerMax = 30;
     auto* bar = TopInformation::getInstance();
@@ -193,20 +193,11 @@ TEST_F(ClosingLayerTest, TheCurrencyBarShowsTheThreeStarRewardAtOnce) {
     bar->updataTopData();
     finish(1, 2, 1, 3, 100);
     countUp();
-    EXPECT_EQ(bar->lbCash->getString(), "5");
-    EXPECT_EQ(bar->lbPower->getString(), "7/30");
-}
-
-TEST_F(ClosingLayerTest, TheFirstThreeStarResultPaysOneCashAndTwoPowerOnce) {
-    auto* gd = GameData::getInstance();
-    gd->targetHearts = gd->targetServed = 0;
-    gd->targetMoney = 100;
-    gd->cash = 0;
-    gd->power = 5;
-    finish(1, 2, 1, 3, 100);
-    countUp();
     EXPECT_EQ(layer->awardCash, 1);
     EXPECT_EQ(layer->awardPower, 2);
+    // The currency bar shows the reward at once, not at the next change.
+    EXPECT_EQ(bar->lbCash->getString(), "1");
+    EXPECT_EQ(bar->lbPower->getString(), "7/30");
     EXPECT_EQ(gd->cash, 1u);
     EXPECT_EQ(gd->power, 7);
     EXPECT_EQ(ConfigXml::getProp("ABCD", "MMM_1_2"), 1);
