@@ -17,16 +17,6 @@ bool parseInt(const std::string& s, long lo, long hi, long& out) {
     return true;
 }
 
-bool parseFrameSize(const std::string& s, int& w, int& h) {
-    auto x = s.find('x');
-    if (x == std::string::npos) return false;
-    long lw = 0, lh = 0;
-    if (!parseInt(s.substr(0, x), 1, 16384, lw) || !parseInt(s.substr(x + 1), 1, 16384, lh)) return false;
-    w = static_cast<int>(lw);
-    h = static_cast<int>(lh);
-    return true;
-}
-
 // "L-S" with a level of at least 1 and a stage of 1 to 3
 bool parseLevelStage(const std::string& s, std::pair<int, int>& out) {
     auto dash = s.find('-');
@@ -39,10 +29,41 @@ bool parseLevelStage(const std::string& s, std::pair<int, int>& out) {
 
 } // namespace
 
+bool parseFrameSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    long lw = 0, lh = 0;
+    if (!parseInt(s.substr(0, x), 1, 16384, lw) || !parseInt(s.substr(x + 1), 1, 16384, lh)) return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
+    return true;
+}
+
+bool parseVideoMode(const std::string& s, VideoMode& out) {
+    for (VideoMode m : {VideoMode::Auto, VideoMode::Manual, VideoMode::Never})
+        if (s == videoModeName(m)) {
+            out = m;
+            return true;
+        }
+    return false;
+}
+
+const char* videoModeName(VideoMode mode) {
+    switch (mode) {
+    case VideoMode::Manual:
+        return "manual";
+    case VideoMode::Never:
+        return "never";
+    case VideoMode::Auto:
+        break;
+    }
+    return "auto";
+}
+
 std::string usageText() {
     return "usage: tavok [--headless] [--frame-size WxH] [--save-dir DIR] [--assets DIR]\n"
            "             [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE] [--frames N]\n"
-           "             [--strict-assets] [--video auto|manual|never]\n"
+           "             [--strict-assets] [--video auto|manual|never] [--record FILE]\n"
            "             [--autoplay [--autoplay-stages N] [--autoplay-until L]\n"
            "                         [--autoplay-stage L-S --autoplay-repeat N] [--autoplay-skill "
            "good|average]\n"
@@ -139,14 +160,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             o.frames = n;
         } else if (name == "--video") {
             if (!takeValue(value)) return fail("--video needs auto, manual or never");
-            if (value == "auto")
-                o.video = VideoMode::Auto;
-            else if (value == "manual")
-                o.video = VideoMode::Manual;
-            else if (value == "never")
-                o.video = VideoMode::Never;
-            else
+            if (!parseVideoMode(value, o.video))
                 return fail("--video: '" + value + "' is not auto, manual or never");
+        } else if (name == "--record") {
+            if (!takeValue(value) || value.empty()) return fail("--record needs a file");
+            o.recordPath = value;
         } else if (name == "--autoplay-stages") {
             if (!takeValue(value) || !parseInt(value, 1, 100000, n))
                 return fail("--autoplay-stages needs a whole number of at least 1");

@@ -31,6 +31,7 @@ struct Options {
     bool strictAssets = false;
     VideoMode video = VideoMode::Auto;
     AutoplayOptions autoplay;
+    std::string recordPath; // --record: the session's inputs as a script, its save folder beside it
 };
 
 struct CommandLineResult {
@@ -42,6 +43,11 @@ struct CommandLineResult {
 // Parses the arguments after the program name. Both "--opt value" and "--opt=value" work.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 std::string usageText();
+// "WxH" with sizes from 1 to 16384.
+bool parseFrameSize(const std::string& s, int& w, int& h);
+// "auto", "manual" or "never".
+bool parseVideoMode(const std::string& s, VideoMode& out);
+const char* videoModeName(VideoMode mode);
 // $XDG_DATA_HOME/tavok, else ~/.local/share/tavok; empty when neither is known.
 std::string defaultSaveDir();
 // The asset pack next to the build, else ./assets.

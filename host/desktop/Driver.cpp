@@ -1,4 +1,5 @@
 #include "Driver.h"
+#include "SessionRecorder.h"
 #include "engine/base/JsonParse.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -38,7 +39,7 @@ bool Driver::launch() {
     if (!app_.applicationDidFinishLaunching()) return false;
     launched_ = true;
     // the launch frame lets the first scene become the running one
-    stepFrame(0);
+    stepFrame(0, false);
     return true;
 }
 
@@ -48,9 +49,10 @@ void Driver::onRequest(const std::string& json) {
         pending_.emplace_back(time_ + VIDEO_DELAY, R"({"cmd":"videoCallback"})");
 }
 
-void Driver::stepFrame(tk::Micros frameTime) {
+void Driver::stepFrame(tk::Micros frameTime, bool scheduled) {
     if (ended_) return;
     tk::Micros dt = frameTime > time_ ? frameTime - time_ : 0;
+    if (recorder_ && launched_) recorder_->frame(dt, scheduled);
     time_ += dt;
     tk::Clock& clock = tk::Clock::getInstance();
     if (clock.isFake()) clock.advance(dt);
@@ -78,10 +80,12 @@ void Driver::pollEnded() {
 }
 
 void Driver::touch(tk::TouchPhase phase, tk::Vec2 designPoint) {
+    if (recorder_) recorder_->touch(phase, designPoint);
     tk::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 0, designPoint);
 }
 
 void Driver::keyBack() {
+    if (recorder_) recorder_->keyBack();
     tk::EventDispatcher* d = tk::Director::getInstance()->getEventDispatcher();
     d->dispatchKey(tk::KeyCode::BACK, true);
     d->dispatchKey(tk::KeyCode::BACK, false);
@@ -89,21 +93,25 @@ void Driver::keyBack() {
 
 void Driver::background() {
     background_ = true;
+    if (recorder_) recorder_->background();
     app_.applicationDidEnterBackground();
 }
 
 void Driver::foreground() {
     background_ = false;
+    if (recorder_) recorder_->foreground();
     app_.applicationWillEnterForeground();
 }
 
 bool Driver::moveClock(tk::Micros delta) {
     tk::Clock& clock = tk::Clock::getInstance();
     if (!clock.isFake()) return false;
+    if (recorder_ && delta != 0) recorder_->clock(delta);
     clock.advance(delta);
     return true;
 }
 
 void Driver::deliverHostMessage(const std::string& json) {
+    if (recorder_) recorder_->host(json);
     tk::HostChannel::getInstance().deliverMessage(json);
 }

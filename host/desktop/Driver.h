@@ -11,6 +11,7 @@ namespace tk {
 class Application;
 enum class TouchPhase;
 } // namespace tk
+class SessionRecorder;
 
 // Runs the app frame by frame for the host: launch, the frame step, input, lifecycle, host
 // requests and messages. Subclasses decide where frame times come from (simulated or real).
@@ -28,6 +29,11 @@ public:
     virtual void runFrame() = 0;
     // Game time since launch of the next frame that runFrame would run.
     virtual tk::Micros nextFrameTime() const = 0;
+    // One frame dt after the last (a recorded frame time); false where time is real.
+    virtual bool runFrameAfter(tk::Micros dt) {
+        (void)dt;
+        return false;
+    }
     tk::Micros time() const { return time_; }
     // The app ended itself ("app-exit" has been printed) or the window was closed.
     bool ended() const { return ended_; }
@@ -43,10 +49,13 @@ public:
     // Moves the wall clock; false when the clock is the real one.
     bool moveClock(tk::Micros delta);
     void deliverHostMessage(const std::string& json);
+    // Every input and frame from now on also goes to the recorder (null: none).
+    void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
 
 protected:
-    // Runs one frame that happens at game time frameTime (not before the last one).
-    void stepFrame(tk::Micros frameTime);
+    // Runs one frame that happens at game time frameTime (not before the last one); scheduled when
+    // it is the driver's own fixed step.
+    void stepFrame(tk::Micros frameTime, bool scheduled);
     void endRun() { ended_ = true; }
     tk::Application& app_;
     const Options& options_;
@@ -54,6 +63,7 @@ protected:
 
 private:
     void onRequest(const std::string& json);
+    SessionRecorder* recorder_ = nullptr;
     tk::Micros time_ = 0;
     bool ended_ = false, background_ = false, launched_ = false;
     std::vector<std::pair<tk::Micros, std::string>> pending_; // host messages by due time

@@ -4,6 +4,7 @@
 #include "HeadlessDriver.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "SessionRecorder.h"
 #include "WindowDriver.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/headless/HeadlessAudioBackend.h"
@@ -17,11 +18,13 @@
 #include "engine/platform/HostChannel.h"
 #include "engine/platform/Random.h"
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -46,24 +49,58 @@ void resetEngine(const Options& o) {
     tk::Random::getInstance().seed(5489u);
 }
 
+// The options a script's start lines override: a recording replays on what it was recorded with.
+Options withScriptStart(const Options& given, const ScriptStart& start) {
+    Options o = given;
+    if (start.clock) {
+        o.clock = *start.clock;
+        o.clockGiven = true;
+    }
+    if (start.frame) std::tie(o.frameWidth, o.frameHeight) = *start.frame;
+    if (start.video) o.video = *start.video;
+    return o;
+}
+
+std::string localNow() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+// The save folder as the session found it, beside the recording; a previous copy is replaced.
+bool keepSaveFolder(const std::string& saveDir, const std::string& copy, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::remove_all(copy, ec);
+    if (ec) return error = "cannot replace " + copy + ": " + ec.message(), false;
+    fs::create_directories(copy, ec);
+    if (!ec) fs::copy(saveDir, copy, fs::copy_options::recursive, ec);
+    if (ec)
+        return error = "cannot copy the save folder " + saveDir + " to " + copy + ": " + ec.message(), false;
+    return true;
+}
+
 } // namespace
 
-int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostream& err) {
+int runHost(const Options& given, tk::Application& app, std::ostream& out, std::ostream& err) {
     // the whole script is checked before anything runs
     Script script;
     bool haveScript = false;
-    if (!o.scriptPath.empty()) {
+    if (!given.scriptPath.empty()) {
         std::string text, error;
-        if (!readFile(o.scriptPath, text)) {
-            err << "tavok: cannot read script " << o.scriptPath << "\n";
+        if (!readFile(given.scriptPath, text)) {
+            err << "tavok: cannot read script " << given.scriptPath << "\n";
             return EXIT_BAD_INPUT;
         }
-        if (!parseScript(text, o.scriptPath, script, error)) {
+        if (!parseScript(text, given.scriptPath, script, error)) {
             err << error << "\n";
             return EXIT_BAD_INPUT;
         }
         haveScript = true;
-    } else if (o.headless && !o.frames && !o.autoplay.enabled) {
+    } else if (given.headless && !given.frames && !given.autoplay.enabled) {
         std::error_code ec;
         std::string shots = (std::filesystem::current_path(ec) / "tavok-shots").string();
         std::string error;
@@ -74,6 +111,7 @@ int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostr
         haveScript = true;
     }
 
+    Options o = withScriptStart(given, script.start);
     std::string saveDir = o.saveDir.empty() ? defaultSaveDir() : o.saveDir;
     if (saveDir.empty()) {
         err << "tavok: no data directory (neither XDG_DATA_HOME nor HOME is set); use --save-dir\n";
@@ -84,6 +122,21 @@ int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostr
     if (!std::filesystem::is_directory(saveDir, ec)) {
         err << "tavok: cannot create the save directory " << saveDir << "\n";
         return EXIT_FAILURE_OTHER;
+    }
+
+    // a recorded window session runs on a fake clock that its frames move, so a replay sees the same
+    // wall clock at every frame
+    SessionRecorder recorder;
+    if (!o.recordPath.empty()) {
+        if (!o.headless && !o.clockGiven) o.clock = localNow();
+        o.clockGiven = true;
+        std::string error;
+        ScriptStart start{o.clock, std::make_pair(o.frameWidth, o.frameHeight), o.video};
+        if (!keepSaveFolder(saveDir, o.recordPath + ".save", error) ||
+            !recorder.open(o.recordPath, start, error)) {
+            err << "tavok: " << error << "\n";
+            return EXIT_FAILURE_OTHER;
+        }
     }
 
     resetEngine(o);
@@ -127,6 +180,7 @@ int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostr
             err << "tavok: the game failed to start\n";
             status = EXIT_FAILURE_OTHER;
         } else {
+            if (recorder.isOpen()) driver->setRecorder(&recorder);
             // the autoplayer plays first; a script given with it then inspects where it stopped
             if (o.autoplay.enabled) {
                 Autoplayer::Outcome a = Autoplayer(*driver, o.autoplay, out).run();
@@ -153,6 +207,7 @@ int runHost(const Options& o, tk::Application& app, std::ostream& out, std::ostr
         // saves as the app's destruction would, before the reset below takes its state away.
         app.applicationWillTerminate();
     }
+    recorder.finish();
     tk::Director::reset();
 
     if (status == EXIT_DONE && o.strictAssets && tk::assetErrorCount() > 0) {

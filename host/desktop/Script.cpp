@@ -1,5 +1,6 @@
 #include "Script.h"
 #include "engine/base/JsonParse.h"
+#include "engine/platform/Clock.h"
 #include <charconv>
 #include <cmath>
 #include <rapidjson/document.h>
@@ -87,7 +88,7 @@ bool parseNumber(const std::string& s, double& out) {
 struct Shape {
     const char* name;
     Kind kind;
-    enum Args { None, Numbers, Count, Query, Key, File, Json, Text } args;
+    enum Args { None, Numbers, Count, Query, Key, File, Json, Text, Step, Start } args;
     size_t numberCount;
     const char* usage;
 };
@@ -112,7 +113,29 @@ const Shape SHAPES[] = {
     {"state", Kind::State, Shape::File, 0, "state FILE"},
     {"sounds", Kind::Sounds, Shape::File, 0, "sounds FILE"},
     {"echo", Kind::Echo, Shape::Text, 0, "echo TEXT"},
+    {"step", Kind::Step, Shape::Step, 0, "step MICROSECONDS [N]"},
+    {"start-clock", Kind::StartClock, Shape::Start, 0, "start-clock \"YYYY-MM-DD HH:MM:SS\""},
+    {"start-frame", Kind::StartFrame, Shape::Start, 0, "start-frame WxH"},
+    {"start-video", Kind::StartVideo, Shape::Start, 0, "start-video auto|manual|never"},
 };
+
+const char* commandName(Kind k) {
+    for (const Shape& s : SHAPES)
+        if (s.kind == k) return s.name;
+    return "";
+}
+
+bool isStart(Kind k) {
+    return k == Kind::StartClock || k == Kind::StartFrame || k == Kind::StartVideo;
+}
+
+bool parseWhole(const std::string& s, long lo, long hi, long& out) {
+    long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
 
 // Seconds the command runs or moves the clock: checked against the limits that keep time exact.
 bool checkSeconds(Kind kind, double s, std::string& error) {
@@ -207,8 +230,54 @@ bool parseLine(const std::string& raw, ScriptCommand& cmd, std::string& error, b
     case Shape::Text:
         cmd.text = rest;
         return true;
+    case Shape::Step: {
+        long us = 0, count = 1;
+        const long maxMicros = static_cast<long>(MAX_RUN_SECONDS * 1e6);
+        if (words.empty() || words.size() > 2 || !parseWhole(words[0], 0, maxMicros, us))
+            return error = "step takes a frame time from 0 to " + std::to_string(maxMicros) +
+                           " microseconds and an optional count (" + usage() + ")",
+                   false;
+        if (words.size() == 2 && !parseWhole(words[1], 1, static_cast<long>(MAX_RUN_SECONDS * 60), count))
+            return error = "step: '" + words[1] + "' is not a frame count from 1 to 60000000", false;
+        cmd.micros = us;
+        cmd.frames = count;
+        return true;
+    }
+    case Shape::Start:
+        if (words.size() != 1) return error = name + " takes one value (" + usage() + ")", false;
+        cmd.text = words[0];
+        return true;
     }
     return true;
+}
+
+// Checks a start-... line and records its value; false with a reason.
+bool applyStart(const ScriptCommand& cmd, ScriptStart& start, std::string& error) {
+    switch (cmd.kind) {
+    case Kind::StartClock: {
+        int64_t epoch = 0;
+        if (!tk::Clock::parseLocalTime(cmd.text, epoch))
+            return error = "start-clock: '" + cmd.text + "' is not a time \"YYYY-MM-DD HH:MM:SS\"", false;
+        start.clock = cmd.text;
+        return true;
+    }
+    case Kind::StartFrame: {
+        int w = 0, h = 0;
+        if (!parseFrameSize(cmd.text, w, h))
+            return error = "start-frame: '" + cmd.text + "' is not WxH with sizes from 1 to 16384", false;
+        start.frame = std::make_pair(w, h);
+        return true;
+    }
+    case Kind::StartVideo: {
+        VideoMode mode = VideoMode::Auto;
+        if (!parseVideoMode(cmd.text, mode))
+            return error = "start-video: '" + cmd.text + "' is not auto, manual or never", false;
+        start.video = mode;
+        return true;
+    }
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -216,6 +285,7 @@ bool parseLine(const std::string& raw, ScriptCommand& cmd, std::string& error, b
 bool parseScript(const std::string& source, const std::string& name, Script& out, std::string& error) {
     out.name = name;
     out.commands.clear();
+    out.start = {};
     size_t pos = 0;
     int lineNo = 0;
     while (pos <= source.size()) {
@@ -229,12 +299,23 @@ bool parseScript(const std::string& source, const std::string& name, Script& out
         cmd.line = lineNo;
         std::string why;
         bool empty = false;
-        if (!parseLine(line, cmd, why, empty)) {
+        bool ok = parseLine(line, cmd, why, empty);
+        if (ok && !empty && isStart(cmd.kind)) {
+            // they take effect before the launch, so nothing may come before them
+            if (!out.commands.empty()) {
+                why = commandName(cmd.kind) + std::string(" must come before every other command");
+                ok = false;
+            } else {
+                ok = applyStart(cmd, out.start, why);
+            }
+        }
+        if (!ok) {
             error = name + ":" + std::to_string(lineNo) + ": " + why;
             out.commands.clear();
+            out.start = {};
             return false;
         }
-        if (!empty) out.commands.push_back(std::move(cmd));
+        if (!empty && !isStart(cmd.kind)) out.commands.push_back(std::move(cmd));
     }
     return true;
 }

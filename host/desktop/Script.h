@@ -1,5 +1,8 @@
 #pragma once
+#include "CommandLine.h"
 #include "NodeQuery.h"
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,19 +28,33 @@ struct ScriptCommand {
         State,
         Sounds,
         Echo,
+        Step,
+        StartClock,
+        StartFrame,
+        StartVideo,
     };
     Kind kind = Kind::Echo;
     int line = 0;
     std::vector<double> numbers; // coordinates and seconds, in the order written
-    long frames = 0;
-    std::string text; // file, JSON or echo text
+    long frames = 0;             // frames, and step's repeat count
+    int64_t micros = 0;          // step: the game time of each frame
+    std::string text;            // file, JSON or echo text
     NodeQuery query;
+};
+
+// What the start-... lines at the head of a script set before the app launches: a recorded
+// session replays on the clock, frame and video answers it was recorded with.
+struct ScriptStart {
+    std::optional<std::string> clock;
+    std::optional<std::pair<int, int>> frame;
+    std::optional<VideoMode> video;
 };
 
 // A whole script, parsed before anything runs.
 struct Script {
     std::string name; // as given, for "FILE:LINE: reason" messages
     std::vector<ScriptCommand> commands;
+    ScriptStart start;
 };
 
 // false with "NAME:LINE: reason" for the first line that does not parse.

@@ -177,6 +177,15 @@ bool ScriptRunner::execute(const ScriptCommand& cmd, std::string& error, int& co
     case Kind::Echo:
         out_ << cmd.text << '\n' << std::flush;
         return true;
+    case Kind::Step:
+        for (long i = 0; i < cmd.frames && !driver_.ended(); ++i)
+            if (!driver_.runFrameAfter(cmd.micros))
+                return fail("step needs --headless (a window's frames take real time)");
+        return true;
+    case Kind::StartClock:
+    case Kind::StartFrame:
+    case Kind::StartVideo:
+        return true; // applied before the launch
     }
     return true;
 }

@@ -36,6 +36,11 @@ bool WindowDriver::open(std::string& error) {
     window_->setOnForeground([this] {
         if (isInBackground()) foreground();
     });
+    // input goes through the driver so that a recording sees it; the game acts on the back key's release
+    window_->setInputHandlers([this](tk::TouchPhase phase, tk::Vec2 p) { touch(phase, p); },
+                              [this](tk::KeyCode key, bool down) {
+                                  if (key == tk::KeyCode::BACK && !down) keyBack();
+                              });
     tk::SdlWindow* win = window_.get();
     tk::Director::getInstance()->setDrawHook([win](tk::Scene& scene) { win->render(scene); });
     start_ = lastFrame_ = std::chrono::steady_clock::now();
@@ -54,5 +59,5 @@ void WindowDriver::runFrame() {
     if (now < due) std::this_thread::sleep_until(due);
     lastFrame_ = std::chrono::steady_clock::now();
     auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(lastFrame_ - start_).count();
-    stepFrame(static_cast<tk::Micros>(elapsed));
+    stepFrame(static_cast<tk::Micros>(elapsed), false);
 }

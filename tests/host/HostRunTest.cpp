@@ -320,3 +320,65 @@ TEST_F(HostRun, FramesOptionRunsAfterTheScript) {
 }
 
 } // namespace
+
+TEST_F(HostRun, ARecordedSessionReplaysToTheSameStateAndSave) {
+    // every kind of input, a video answered by the host, and the clock moved by the script
+    const std::string script =
+        "wait 1.3\ntap 320 700\nswipe 50 50 500 900 0.7\ndown 100.25 200.125\nframes 3\n"
+        "move 101 201\nup 101 201\naway 90\nclock -30.5\nhost {\"cmd\":\"hello\"}\n"
+        "tap-node image=video.png\nwait 2.5\nkey back\nwait 1\n";
+    options.video = VideoMode::Manual;
+    options.clock = "2026-12-24 08:15:00";
+    options.clockGiven = true;
+    options.frameWidth = 720;
+    options.frameHeight = 1280;
+    options.recordPath = (dir / "rec.script").string();
+    TestApp recorded;
+    recorded.endOnBack = false;
+    ASSERT_EQ(run(script + "state end.json\n", recorded), 0) << err;
+    const std::string recordedState = readText(dir / "end.json");
+    const std::string recordedSave = readText(dir / "save" / "save.json");
+    ASSERT_TRUE(fs::is_directory(dir / "rec.script.save"));
+
+    // the replay knows nothing of the first run's options: the recording carries them
+    std::string recording = readText(dir / "rec.script");
+    EXPECT_NE(
+        recording.find("start-clock \"2026-12-24 08:15:00\"\nstart-frame 720x1280\nstart-video manual\n"),
+        std::string::npos)
+        << recording;
+    fs::copy(dir / "rec.script.save", dir / "replay-save", fs::copy_options::recursive);
+    options = Options{};
+    options.headless = true;
+    options.saveDir = (dir / "replay-save").string();
+    options.assetsDir = (dir / "assets").string();
+    TestApp replayed;
+    replayed.endOnBack = false;
+    ASSERT_EQ(run(recording + "state end.json\n", replayed), 0) << err;
+    EXPECT_EQ(readText(dir / "end.json"), recordedState);
+    EXPECT_EQ(readText(dir / "replay-save" / "save.json"), recordedSave);
+    EXPECT_EQ(replayed.messages, recorded.messages);
+    EXPECT_EQ(replayed.messageTimes, recorded.messageTimes);
+    EXPECT_EQ(replayed.moves, recorded.moves);
+    EXPECT_EQ(replayed.ticks, recorded.ticks);
+}
+
+TEST_F(HostRun, ARecordingKeepsTheSaveFolderAsTheSessionFoundIt) {
+    fs::create_directories(dir / "save");
+    std::ofstream(dir / "save" / "save.json") << "before\n";
+    options.recordPath = (dir / "rec.script").string();
+    ASSERT_EQ(run("wait 3\n"), 0) << err;
+    EXPECT_EQ(readText(dir / "rec.script.save" / "save.json"), "before\n");
+    EXPECT_NE(readText(dir / "save" / "save.json"), "before\n") << "the app saved on its ticks";
+    // a second recording to the same file replaces the folder
+    const std::string afterFirst = readText(dir / "save" / "save.json");
+    TestApp second;
+    ASSERT_EQ(run("wait 1\n", second), 0) << err;
+    EXPECT_EQ(readText(dir / "rec.script.save" / "save.json"), afterFirst);
+}
+
+TEST_F(HostRun, StepRunsFramesOfTheGivenLength) {
+    ASSERT_EQ(run("step 250000 4\nstate s.json\nframes 1\nstate t.json\n"), 0) << err;
+    EXPECT_EQ(field("s.json", "clock") - startMicros(), 1'000'000);
+    // the fixed steps go on from where the given ones ended
+    EXPECT_EQ(field("t.json", "clock") - startMicros(), 1'016'667);
+}

@@ -111,6 +111,18 @@ TEST(ScriptParser, BadLinesNameFileLineAndReason) {
         {"tree a b", "tree takes one file name; quote it if it has blanks (usage: tree FILE)"},
         {R"(state "")", "state takes one file name; quote it if it has blanks (usage: state FILE)"},
         {R"(echo "open)", "unterminated quote"},
+        {"step", "step takes a frame time from 0 to 1000000000000 microseconds and an optional count (usage: "
+                 "step MICROSECONDS [N])"},
+        {"step 16.5",
+         "step takes a frame time from 0 to 1000000000000 microseconds and an optional count (usage: "
+         "step MICROSECONDS [N])"},
+        {"step 16667 0", "step: '0' is not a frame count from 1 to 60000000"},
+        {"start-clock 2026-12-20 10:00:00",
+         "start-clock takes one value (usage: start-clock \"YYYY-MM-DD HH:MM:SS\")"},
+        {R"(start-clock "2026-13-01 00:00:00")", "start-clock: '2026-13-01 00:00:00' is not a time "
+                                                 "\"YYYY-MM-DD HH:MM:SS\""},
+        {"start-frame 1080", "start-frame: '1080' is not WxH with sizes from 1 to 16384"},
+        {"start-video sometimes", "start-video: 'sometimes' is not auto, manual or never"},
     };
     for (const auto& [line, reason] : cases) {
         Script s;
@@ -151,3 +163,30 @@ TEST(ScriptParser, EmptyScriptIsValid) {
 }
 
 } // namespace
+
+TEST(ScriptParser, StepsAndStartLines) {
+    Script s;
+    std::string error;
+    ASSERT_TRUE(parseScript("# recorded\nstart-clock \"2026-12-25 14:30:05\"\nstart-frame 720x1280\n"
+                            "start-video never\nstep 16667\nstep 33012 4\n",
+                            "r", s, error))
+        << error;
+    EXPECT_EQ(s.start.clock, "2026-12-25 14:30:05");
+    EXPECT_EQ(s.start.frame, std::make_pair(720, 1280));
+    EXPECT_EQ(s.start.video, VideoMode::Never);
+    // the start lines set up the launch; only the frames are commands
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].kind, Kind::Step);
+    EXPECT_EQ(s.commands[0].micros, 16667);
+    EXPECT_EQ(s.commands[0].frames, 1);
+    EXPECT_EQ(s.commands[1].micros, 33012);
+    EXPECT_EQ(s.commands[1].frames, 4);
+}
+
+TEST(ScriptParser, StartLinesComeFirst) {
+    Script s;
+    std::string error;
+    EXPECT_FALSE(parseScript("wait 1\nstart-frame 720x1280\n", "late.script", s, error));
+    EXPECT_EQ(error, "late.script:2: start-frame must come before every other command");
+    EXPECT_FALSE(s.start.frame.has_value());
+}

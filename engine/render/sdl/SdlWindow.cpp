@@ -60,9 +60,27 @@ void SdlWindow::setBackground(bool bg) {
     if (f) f();
 }
 
+void SdlWindow::setInputHandlers(TouchHandler touch, KeyHandler key) {
+    onTouch_ = std::move(touch);
+    onKey_ = std::move(key);
+}
+
+void SdlWindow::sendTouch(TouchPhase phase, Vec2 p) {
+    if (onTouch_)
+        onTouch_(phase, p);
+    else
+        Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 0, p);
+}
+
+void SdlWindow::sendKey(KeyCode key, bool down) {
+    if (onKey_)
+        onKey_(key, down);
+    else
+        Director::getInstance()->getEventDispatcher()->dispatchKey(key, down);
+}
+
 bool SdlWindow::pumpEvents() {
     SDL_Event e;
-    auto* events = Director::getInstance()->getEventDispatcher();
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
@@ -71,17 +89,16 @@ bool SdlWindow::pumpEvents() {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                 mouseDown_ = true;
-                events->dispatchTouch(TouchPhase::Began, 0, windowToDesign(e.button.x, e.button.y));
+                sendTouch(TouchPhase::Began, windowToDesign(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_)
-                events->dispatchTouch(TouchPhase::Moved, 0, windowToDesign(e.motion.x, e.motion.y));
+            if (mouseDown_) sendTouch(TouchPhase::Moved, windowToDesign(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                events->dispatchTouch(TouchPhase::Ended, 0, windowToDesign(e.button.x, e.button.y));
+                sendTouch(TouchPhase::Ended, windowToDesign(e.button.x, e.button.y));
             }
             break;
         case SDL_KEYDOWN:
@@ -89,7 +106,7 @@ bool SdlWindow::pumpEvents() {
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                 e.key.keysym.sym == SDLK_AC_BACK) {
                 if (e.type == SDL_KEYDOWN && e.key.repeat) break;
-                events->dispatchKey(KeyCode::BACK, e.type == SDL_KEYDOWN);
+                sendKey(KeyCode::BACK, e.type == SDL_KEYDOWN);
             }
             break;
         case SDL_WINDOWEVENT:
@@ -116,7 +133,7 @@ bool SdlWindow::pumpEvents() {
     // a touch still down when the window closes must not stay claimed
     if (quit_ && mouseDown_) {
         mouseDown_ = false;
-        events->dispatchTouch(TouchPhase::Cancelled, 0, {0, 0});
+        sendTouch(TouchPhase::Cancelled, {0, 0});
     }
     return !quit_;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include <SDL.h>
 #include <functional>
@@ -29,6 +30,11 @@ public:
     bool saveScreenshot(const std::string& pngPath) const;
     void setOnBackground(std::function<void()> f) { onBackground_ = std::move(f); }
     void setOnForeground(std::function<void()> f) { onForeground_ = std::move(f); }
+    // Where touches and the back key go; by default straight to the Director's event dispatcher.
+    // A host that records its input routes them through itself.
+    using TouchHandler = std::function<void(TouchPhase, Vec2)>;
+    using KeyHandler = std::function<void(KeyCode, bool down)>;
+    void setInputHandlers(TouchHandler touch, KeyHandler key);
     Renderer& renderer() { return *renderer_; }
     SDL_Window* sdlWindow() const { return window_; }
     // Window pixels (y down) to design units through the Director's view.
@@ -41,7 +47,11 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     SdlRenderBackend* backend_ = nullptr; // owned by renderer_
     std::unique_ptr<Renderer> renderer_;
+    void sendTouch(TouchPhase phase, Vec2 p);
+    void sendKey(KeyCode key, bool down);
     std::function<void()> onBackground_, onForeground_;
+    TouchHandler onTouch_;
+    KeyHandler onKey_;
     bool quit_ = false, mouseDown_ = false, background_ = false;
 };
 
