@@ -209,6 +209,7 @@ def main():
     ap.add_argument("--json", help="also write every result as JSON here")
     ap.add_argument("--notes", help="a Markdown file whose text goes under the title (how to read the run)")
     ap.add_argument("--out", default="-")
+    ap.add_argument("--charts", help="also draw the results as PNGs into this folder and show them in the report")
     opts = ap.parse_args()
     skills = [s for s in opts.skills.split(",") if s]
     for s in skills:
@@ -247,6 +248,12 @@ def main():
     text = "# Balance report\n\n" + notes + "## Results\n\n" + summary(results) + "\n" + table(results)
     if missing:
         text += f"\nStages without a prepared save: {', '.join(missing)}\n"
+    if opts.charts:
+        import charts
+        rows = [dict(r, family=k[0], level=k[1], stage=k[2], skill=k[3]) for k, (r, _) in results.items() if r]
+        written = charts.write_charts(rows, opts.charts)
+        base = os.path.dirname(os.path.abspath(opts.out)) if opts.out != "-" else os.getcwd()
+        text = text.replace("## Results\n", charts.markdown(written, os.path.relpath(opts.charts, base)) + "## Results\n", 1)
     if opts.out == "-":
         sys.stdout.write(text)
     else:
