@@ -88,7 +88,7 @@ bool parseNumber(const std::string& s, double& out) {
 struct Shape {
     const char* name;
     Kind kind;
-    enum Args { None, Numbers, Count, Query, Key, File, Json, Text, Step, Start } args;
+    enum Args { None, Numbers, Count, Query, Key, File, Json, Text, Step, Start, WaitFor } args;
     size_t numberCount;
     const char* usage;
 };
@@ -114,6 +114,7 @@ const Shape SHAPES[] = {
     {"sounds", Kind::Sounds, Shape::File, 0, "sounds FILE"},
     {"echo", Kind::Echo, Shape::Text, 0, "echo TEXT"},
     {"step", Kind::Step, Shape::Step, 0, "step MICROSECONDS [N]"},
+    {"wait-for", Kind::WaitFor, Shape::WaitFor, 0, "wait-for S FIELD=VALUE ..."},
     {"start-clock", Kind::StartClock, Shape::Start, 0, "start-clock \"YYYY-MM-DD HH:MM:SS\""},
     {"start-frame", Kind::StartFrame, Shape::Start, 0, "start-frame WxH"},
     {"start-video", Kind::StartVideo, Shape::Start, 0, "start-video auto|manual|never"},
@@ -241,6 +242,22 @@ bool parseLine(const std::string& raw, ScriptCommand& cmd, std::string& error, b
             return error = "step: '" + words[1] + "' is not a frame count from 1 to 60000000", false;
         cmd.micros = us;
         cmd.frames = count;
+        return true;
+    }
+    case Shape::WaitFor: {
+        double v = 0;
+        if (words.empty() || !parseNumber(words[0], v))
+            return error = "wait-for takes the most seconds to wait first (" + usage() + ")", false;
+        std::string why;
+        if (!checkSeconds(Kind::Wait, v, why)) return error = name + ": " + why, false;
+        cmd.numbers.push_back(v);
+        words.erase(words.begin());
+        if (words.empty()) return error = "wait-for needs at least one field=value pair (" + usage() + ")", false;
+        if (!NodeQuery::parse(words, cmd.query, why)) {
+            // the query's own messages speak of tap-node
+            if (why.rfind("tap-node: ", 0) == 0) why.erase(0, 10);
+            return error = name + ": " + why, false;
+        }
         return true;
     }
     case Shape::Start:

@@ -29,6 +29,7 @@ struct ScriptCommand {
         Sounds,
         Echo,
         Step,
+        WaitFor,
         StartClock,
         StartFrame,
         StartVideo,

@@ -8,6 +8,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/HostChannel.h"
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -18,6 +19,12 @@ using Kind = ScriptCommand::Kind;
 
 tk::Micros micros(double seconds) {
     return static_cast<tk::Micros>(seconds * 1'000'000.0 + (seconds >= 0 ? 0.5 : -0.5));
+}
+
+std::string seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
 }
 
 tk::Vec2 point(const std::vector<double>& n, size_t i) {
@@ -182,6 +189,19 @@ bool ScriptRunner::execute(const ScriptCommand& cmd, std::string& error, int& co
             if (!driver_.runFrameAfter(cmd.micros))
                 return fail("step needs --headless (a window's frames take real time)");
         return true;
+    case Kind::WaitFor: {
+        // frames until a node matches, so that a script in a window does not depend on the machine's speed
+        tk::Micros end = driver_.time() + micros(n[0]);
+        for (;;) {
+            tk::Scene* scene = tk::Director::getInstance()->getRunningScene();
+            if (scene && cmd.query.findTopmost(*scene)) break;
+            if (driver_.ended() || driver_.time() >= end)
+                return fail("no visible node matched " + cmd.query.text() + " within " + seconds(n[0]) + " s");
+            driver_.runFrame();
+        }
+        waitCursor_ = std::max(waitCursor_, driver_.time());
+        return true;
+    }
     case Kind::StartClock:
     case Kind::StartFrame:
     case Kind::StartVideo:

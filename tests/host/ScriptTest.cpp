@@ -122,6 +122,10 @@ TEST(ScriptParser, BadLinesNameFileLineAndReason) {
         {R"(start-clock "2026-13-01 00:00:00")", "start-clock: '2026-13-01 00:00:00' is not a time "
                                                  "\"YYYY-MM-DD HH:MM:SS\""},
         {"start-frame 1080", "start-frame: '1080' is not WxH with sizes from 1 to 16384"},
+        {"wait-for", "wait-for takes the most seconds to wait first (usage: wait-for S FIELD=VALUE ...)"},
+        {"wait-for 5", "wait-for needs at least one field=value pair (usage: wait-for S FIELD=VALUE ...)"},
+        {"wait-for -1 tag=3", "wait-for: seconds must not be negative"},
+        {"wait-for 5 colour=red", "wait-for: unknown field 'colour'"},
         {"start-video sometimes", "start-video: 'sometimes' is not auto, manual or never"},
     };
     for (const auto& [line, reason] : cases) {
