@@ -252,7 +252,8 @@ bool parseLine(const std::string& raw, ScriptCommand& cmd, std::string& error, b
         if (!checkSeconds(Kind::Wait, v, why)) return error = name + ": " + why, false;
         cmd.numbers.push_back(v);
         words.erase(words.begin());
-        if (words.empty()) return error = "wait-for needs at least one field=value pair (" + usage() + ")", false;
+        if (words.empty())
+            return error = "wait-for needs at least one field=value pair (" + usage() + ")", false;
         if (!NodeQuery::parse(words, cmd.query, why)) {
             // the query's own messages speak of tap-node
             if (why.rfind("tap-node: ", 0) == 0) why.erase(0, 10);

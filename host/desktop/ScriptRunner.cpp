@@ -196,7 +196,8 @@ bool ScriptRunner::execute(const ScriptCommand& cmd, std::string& error, int& co
             tk::Scene* scene = tk::Director::getInstance()->getRunningScene();
             if (scene && cmd.query.findTopmost(*scene)) break;
             if (driver_.ended() || driver_.time() >= end)
-                return fail("no visible node matched " + cmd.query.text() + " within " + seconds(n[0]) + " s");
+                return fail("no visible node matched " + cmd.query.text() + " within " + seconds(n[0]) +
+                            " s");
             driver_.runFrame();
         }
         waitCursor_ = std::max(waitCursor_, driver_.time());

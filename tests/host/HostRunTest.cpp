@@ -387,5 +387,5 @@ TEST_F(HostRun, WaitForRunsFramesUntilANodeShowsOrTheTimeIsUp) {
     // the video button is there from the start: no frame is run for it
     ASSERT_EQ(run("wait-for 5 image=video.png\nstate a.json\nwait-for 2 image=nowhere.png\n"), 2);
     EXPECT_EQ(field("a.json", "clock") - startMicros(), 0);
-    EXPECT_EQ(err, line(3) + "no visible node matched image=nowhere.png within 2 s");
+    EXPECT_EQ(err, line(3) + "no visible node matched image=nowhere.png within 2 s\n");
 }
