@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace tk {
@@ -10,5 +11,7 @@ void logError(const std::string& msg);
 void logAssetError(const std::string& name, const std::string& reason);
 int assetErrorCount();
 void resetAssetErrors();
+// Also hands each newly logged asset error to observer (an art check collects them); null stops it.
+void setAssetErrorObserver(std::function<void(const std::string& name, const std::string& reason)> observer);
 
 } // namespace tk

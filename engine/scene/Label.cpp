@@ -151,12 +151,15 @@ void Label::layoutBMFont() {
     float widest = 0;
     for (auto& l : lines) widest = std::max(widest, advance(l));
     float boxW = dimensions_.width > 0 ? dimensions_.width : widest;
-    float textH = static_cast<float>(lines.size() * cfg.lineHeight());
+    // lines are lineHeight apart; the box hugs the band the font's glyphs cover, wherever its generator
+    // put that band inside the line
+    const float band = float(cfg.inkBottom() - cfg.inkTop());
+    float textH = lines.empty() ? 0.0f : float(lines.size() - 1) * float(cfg.lineHeight()) + band;
     float boxH = dimensions_.height > 0 ? dimensions_.height : textH;
     lineCount_ = lines.size();
     for (size_t li = 0; li < lines.size(); ++li) {
         float pen = alignedLineX(align_, advance(lines[li]), boxW);
-        float top = static_cast<float>(li * cfg.lineHeight());
+        float top = static_cast<float>(li * cfg.lineHeight()) - float(cfg.inkTop());
         char32_t prev = 0;
         for (char32_t c : lines[li]) {
             const BMGlyph* g = cfg.glyph(c);

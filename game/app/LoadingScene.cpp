@@ -42,7 +42,7 @@ tk::RefPtr<tk::Scene> LoadingScene::createScene() {
 bool LoadingScene::init() {
     if (!Layer::init()) return false;
     addChild(tk::LayerColor::create(tk::Color4B{255, 255, 255, 255}));
-    auto logo = TitleKit::image("LoadingLogo.png");
+    auto logo = tk::Sprite::create("LoadingLogo.png"); // a picture of its own: no sheet is loaded yet
     logo->setPosition(320, 825);
     addChild(logo);
     return true;

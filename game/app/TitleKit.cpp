@@ -5,6 +5,7 @@
 #include "engine/action/EaseSineIn.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -14,6 +15,8 @@
 tk::RefPtr<tk::Sprite> TitleKit::image(const std::string& name) {
     if (tk::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
         return tk::Sprite::createWithSpriteFrameName(name);
+    // the title still shows, but a sheet that lacks the frame (or names it differently) is reported
+    tk::logAssetError(name, "sprite frame not found (the standalone picture stands in)");
     return tk::Sprite::create(name);
 }
 

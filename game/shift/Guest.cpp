@@ -4,6 +4,7 @@
 #include "engine/action/Actions.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -38,7 +39,7 @@ std::string format(const char* pattern, int a, int b) {
 }
 
 // Frames by name, `delay` each, `loops` times, then the call-back; names missing from the cache are
-// skipped so a guest without art still runs its sequence.
+// logged and skipped so a guest without art still runs its sequence.
 void playFrames(tk::Node* sprite, const std::vector<std::string>& names, float delay, unsigned loops,
                 std::function<void()> done = nullptr) {
     if (!sprite) return;
@@ -46,6 +47,8 @@ void playFrames(tk::Node* sprite, const std::vector<std::string>& names, float d
     for (const auto& n : names)
         if (tk::SpriteFrameCache::getInstance()->getSpriteFrameByName(n))
             animation->addSpriteFrameWithName(n);
+        else
+            tk::logAssetError(n, "sprite frame not found");
     animation->setDelayPerUnit(delay);
     animation->setLoops(loops);
     std::vector<tk::RefPtr<tk::FiniteTimeAction>> steps;

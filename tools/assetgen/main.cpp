@@ -1,4 +1,6 @@
 // assetgen: builds Tavok's placeholder asset pack from assets/ (see README.md next to this file).
+#include "engine/render/formats/Ccz.h"
+#include "tools/assetgen/ArtCheck.h"
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/PackBuilder.h"
 #include <SDL.h>
@@ -6,6 +8,7 @@
 #include <SDL_ttf.h>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -20,7 +23,32 @@ void usage() {
         stderr,
         "usage: assetgen --out DIR [--source DIR] [--threads N] [--only TEXT]\n"
         "       assetgen --contact-sheets DIR [--source DIR]\n"
-        "       assetgen --list [--source DIR]   (every image pattern and the names it expands to)\n");
+        "       assetgen --list [--source DIR]   (every image pattern and the names it expands to)\n"
+        "       assetgen --check-art DIR [--pack DIR] [--source DIR]   (a studio's art against the pack)\n");
+}
+
+// Prints one line per finding; 0 when the folder has nothing to report, 1 when it has.
+int checkArt(const std::string& sourceDir, const std::string& packDir, const std::string& artDir) {
+    std::string error;
+    auto m = assetgen::Manifest::load(sourceDir + "/manifest.txt", error);
+    if (!m) {
+        std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+        return 2;
+    }
+    const uint32_t key[4] = {TAVOK_PVR_KEY};
+    tk::setTextureArchiveKey(key[0], key[1], key[2], key[3]);
+    SDL_SetMainReady();
+    TTF_Init();
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    auto findings = assetgen::ArtCheck(*m, packDir, artDir).run();
+    IMG_Quit();
+    TTF_Quit();
+    for (const auto& f : findings) std::printf("%s: %s\n", f.kind.c_str(), f.text.c_str());
+    if (findings.empty())
+        std::printf("art check: %s has everything the pack has\n", artDir.c_str());
+    else
+        std::printf("art check: %zu finding%s\n", findings.size(), findings.size() == 1 ? "" : "s");
+    return findings.empty() ? 0 : 1;
 }
 
 } // namespace
@@ -29,6 +57,7 @@ int main(int argc, char** argv) {
     assetgen::BuildOptions opt;
     opt.sourceDir = TAVOK_ASSET_SOURCE_DIR;
     opt.threads = int(std::max(1u, std::min(std::thread::hardware_concurrency(), 4u)));
+    std::string artDir, packDir = TAVOK_ASSET_PACK_DIR;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -47,12 +76,24 @@ int main(int argc, char** argv) {
             opt.only = v;
         else if (a == "--threads" && value(v))
             opt.threads = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--check-art" && value(v))
+            artDir = v;
+        else if (a == "--pack" && value(v))
+            packDir = v;
         else if (a == "--list")
             opt.listOnly = true;
         else {
             usage();
             return 2;
         }
+    }
+    if (!artDir.empty()) {
+        if (!std::filesystem::is_directory(artDir) || !std::filesystem::is_directory(packDir)) {
+            std::fprintf(stderr, "assetgen: %s is not a folder\n",
+                         std::filesystem::is_directory(artDir) ? packDir.c_str() : artDir.c_str());
+            return 2;
+        }
+        return checkArt(opt.sourceDir, packDir, artDir);
     }
     if (opt.listOnly) {
         std::string error;

@@ -3,6 +3,7 @@
 #include "engine/render/font/FontCache.h"
 #include "engine/render/headless/HeadlessRenderBackend.h"
 #include "engine/scene/Scene.h"
+#include <algorithm>
 
 using namespace tk;
 
@@ -196,12 +197,44 @@ TEST_F(LabelTest, BitmapFontLayoutUsesAdvancesAndKerning) {
     writeFont();
     auto l = Label::createWithBMFont("fonts/t.fnt", "AB");
     ASSERT_TRUE(l);
-    EXPECT_EQ(l->getContentSize(), Size(12 - 2 + 11, 40));
+    // the box is the band the glyphs cover (5 to 25 below the line's top), not the whole line
+    EXPECT_EQ(l->getContentSize(), Size(12 - 2 + 11, 20));
     ASSERT_EQ(trianglesOf(l), 4u);
-    // first glyph: x offset 1, top 5 below the line top, 20 high -> bottom at 40 - 25
+    // first glyph: x offset 1, its 20 rows fill the box
     const auto& v = backend_->batches().at(0).vertices;
-    EXPECT_EQ(v[0].pos, Vec2(1, 15));
+    EXPECT_EQ(v[0].pos, Vec2(1, 0));
     EXPECT_EQ(v[0].uv, Vec2(0, 20.0f / 64));
+    EXPECT_EQ(assetErrorCount(), 0);
+}
+
+// The same figure from our generator (a full-line cell, the ink inside it) and from a standard one
+// (a tight glyph placed by yoffset, a taller line with room below): centred on the same point, the
+// ink lands on the same rows, where the line height alone would lift the standard one 3 rows.
+TEST_F(LabelTest, StandardGeneratorFontSitsWhereTheGeneratedOneDoes) {
+    const char* generated = "common lineHeight=39 base=30 scaleW=64 scaleH=64 pages=1\n"
+                            "page id=0 file=\"t_0.png\"\n"
+                            "char id=49 x=0 y=0 width=20 height=39 xoffset=0 yoffset=0 xadvance=18 page=0\n";
+    const char* standard = "common lineHeight=45 base=30 scaleW=64 scaleH=64 pages=1\n"
+                           "page id=0 file=\"t_0.png\"\n"
+                           "char id=49 x=0 y=8 width=20 height=23 xoffset=0 yoffset=8 xadvance=18 page=0\n";
+    // the generated cell's ink covers its rows 8 to 31, as the standard glyph's does
+    auto inkRows = [&](const char* fnt, int inkFromCellTop) {
+        FontCache::getInstance().purge();
+        writeFont(fnt);
+        auto l = Label::createWithBMFont("fonts/t.fnt", "1");
+        l->setAnchorPoint(Vec2(0.5f, 0.5f));
+        l->setPosition(100, 100);
+        scene_->removeAllChildren();
+        scene_->addChild(l);
+        renderer_->render(*scene_);
+        const auto& v = backend_->batches().at(0).vertices;
+        float cellTop = std::max(v[0].pos.y, v[2].pos.y);
+        return std::pair{cellTop - float(inkFromCellTop), cellTop - float(inkFromCellTop) - 23};
+    };
+    auto [genTop, genBottom] = inkRows(generated, 8);
+    auto [stdTop, stdBottom] = inkRows(standard, 0);
+    EXPECT_NEAR(stdTop, genTop, 0.5f);
+    EXPECT_NEAR(stdBottom, genBottom, 0.5f);
     EXPECT_EQ(assetErrorCount(), 0);
 }
 
@@ -209,12 +242,12 @@ TEST_F(LabelTest, BitmapFontWrapsAndAligns) {
     writeFont();
     auto l = Label::createWithBMFont("fonts/t.fnt", "AB AB", TextHAlignment::RIGHT, 30);
     EXPECT_EQ(l->getStringNumLines(), 2u);
-    EXPECT_EQ(l->getContentSize(), Size(30, 80));
+    EXPECT_EQ(l->getContentSize(), Size(30, 40 + 20)); // lines 40 apart
     ASSERT_EQ(trianglesOf(l), 8u);
     // right-aligned: the 21-wide line starts 9 in, its A drawn 1 further
     EXPECT_EQ(backend_->batches().at(0).vertices[0].pos.x, 10);
     l->setString("A");
-    EXPECT_EQ(l->getContentSize(), Size(30, 40));
+    EXPECT_EQ(l->getContentSize(), Size(30, 20));
 }
 
 TEST_F(LabelTest, DamagedOrMissingBitmapFontDrawsNothing) {
@@ -231,7 +264,7 @@ TEST_F(LabelTest, DamagedOrMissingBitmapFontDrawsNothing) {
 TEST_F(LabelTest, MissingPageKeepsTheLayoutButDrawsNothing) {
     write("fonts/t.fnt", kFnt);
     auto l = Label::createWithBMFont("fonts/t.fnt", "AB");
-    EXPECT_EQ(l->getContentSize(), Size(21, 40));
+    EXPECT_EQ(l->getContentSize(), Size(21, 20));
     EXPECT_EQ(trianglesOf(l), 0u);
     EXPECT_EQ(assetErrorCount(), 1);
 }

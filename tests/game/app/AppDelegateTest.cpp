@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/headless/HeadlessAudioBackend.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/Clock.h"
@@ -388,3 +389,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSaveTitle,
                                            "<?xml version=\"1.0\"?><root/>"));
 
 } // namespace
+
+// A welcome sheet whose frames carry the packer's folder prefix: the title still shows (from the
+// standalone pictures) but every frame it looked up and missed is logged and counted.
+TEST_F(AppDelegateTest, TitleFramesMissingFromTheSheetAreCountedThoughPicturesStandIn) {
+    auto& files = tk::FileUtils::getInstance();
+    auto paths = files.getSearchPaths();
+    const std::string pack = std::string(TAVOK_BINARY_DIR) + "/assets";
+    files.setSearchPaths({pack});
+    std::filesystem::path art = dir / "art";
+    std::filesystem::create_directories(art / "pvr");
+    std::string plist = slurp(files.fullPathForFilename("pvr/welcome.plist"));
+    for (size_t at = plist.find("<key>"); at != std::string::npos; at = plist.find("<key>", at + 5)) {
+        size_t end = plist.find("</key>", at);
+        if (plist.compare(end - 4, 4, ".png") == 0) plist.insert(at + 5, "welcome/");
+    }
+    std::ofstream(art / "pvr/welcome.plist", std::ios::binary) << plist;
+    std::filesystem::copy_file(files.fullPathForFilename("pvr/welcome.pvr.ccz"), art / "pvr/welcome.pvr.ccz");
+    files.setSearchPaths({art.string(), pack});
+    tk::resetAssetErrors();
+    launch();
+    run(0.1);
+    files.setSearchPaths(paths);
+    ASSERT_NE(title(), nullptr);
+    ASSERT_NE(title()->getChildByTag(WelcomeScene::kLogoTag), nullptr);
+    // the logo, the background (the start button) and the settings button with its label
+    EXPECT_EQ(tk::assetErrorCount(), 4);
+    tk::resetAssetErrors();
+}
