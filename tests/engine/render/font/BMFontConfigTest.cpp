@@ -130,6 +130,8 @@ TEST(BMFontConfigTest, GlyphsReachingPastThePageNeverOverflow) {
     std::string error;
     EXPECT_FALSE(BMFontConfig::parse(text, &error));
     EXPECT_NE(error.find("outside its page"), std::string::npos) << error;
+}
+
 namespace {
 
 // One font on two pages with two kerning pairs, as the generator writes it in each of its formats.
