@@ -43,6 +43,22 @@ const std::vector<uint8_t>& Texture2D::getPixels() const {
     return pixels_;
 }
 
+void Texture2D::setStoredPixels(PvrPixelFormat format, bool premultiplied, StoredSource source) {
+    storedFormat_ = format, storedPremultiplied_ = premultiplied;
+    stored_ = std::move(source);
+}
+
+std::optional<Texture2D::StoredPixels> Texture2D::takeStoredPixels(bool premultiplied) const {
+    const bool opaque = storedFormat_ == PvrPixelFormat::Rgb565 || storedFormat_ == PvrPixelFormat::Rgb888;
+    if (!stored_ || (!opaque && storedPremultiplied_ != premultiplied)) return std::nullopt;
+    StoredSource source = std::move(stored_);
+    stored_ = nullptr;
+    auto bytes = source();
+    if (!bytes || bytes->size() != pvrSurfaceBytes(storedFormat_, uint32_t(width_), uint32_t(height_)))
+        return std::nullopt; // the RGBA path reads the file again and says what is wrong
+    return StoredPixels{storedFormat_, storedPremultiplied_, std::move(*bytes)};
+}
+
 void* Texture2D::backendHandle(const void* backend) const {
     for (auto& u : uploads_)
         if (u.backend == backend) return u.handle;

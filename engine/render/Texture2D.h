@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/render/formats/PvrPixelFormat.h"
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +33,20 @@ public:
     bool pixelsDecoded() const { return !source_; }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     const std::string& getName() const { return name_; } // the file it came from
+    // The file's pixels as it stores them, for a backend that can upload that layout as it is (16-bit,
+    // 24-bit and BGRA PVR pages): half or three quarters of the RGBA copy, which then is never made.
+    struct StoredPixels {
+        PvrPixelFormat format = PvrPixelFormat::Rgba8888;
+        bool premultiplied = false;
+        std::vector<uint8_t> bytes;
+    };
+    using StoredSource = std::function<std::optional<std::vector<uint8_t>>()>;
+    // format and premultiplied come from the file's header; source reads the bytes when asked.
+    void setStoredPixels(PvrPixelFormat format, bool premultiplied, StoredSource source);
+    // The stored pixels once, when they hold what a backend wants (alpha premultiplied or straight;
+    // opaque formats are both); nothing otherwise or when reading them fails.
+    std::optional<StoredPixels> takeStoredPixels(bool premultiplied) const;
+
     // Backend-owned upload of this texture; opaque to everything else.
     void* backendHandle(const void* backend) const;
     // Replacing a handle destroys the old one; a null handle drops the entry.
@@ -53,6 +68,9 @@ private:
         void (*destroy)(void*);
     };
     mutable std::vector<Upload> uploads_;
+    PvrPixelFormat storedFormat_ = PvrPixelFormat::Rgba8888;
+    bool storedPremultiplied_ = false;
+    mutable StoredSource stored_;
 };
 
 // In-place alpha conversions of RGBA8 pixel rows.

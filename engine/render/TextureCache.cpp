@@ -18,12 +18,34 @@ TextureCache* gInstance = nullptr;
 std::atomic<bool> gDecodeOnLoad{false}; // read by the async workers
 const std::string kAsyncKey = "TextureCache.async";
 
+// Layouts SDL has a texture format for, other than the RGBA it gets anyway.
+bool uploadsAsStored(PvrPixelFormat f) {
+    return f == PvrPixelFormat::Bgra8888 || f == PvrPixelFormat::Rgba4444 || f == PvrPixelFormat::Rgba5551 ||
+           f == PvrPixelFormat::Rgb565 || f == PvrPixelFormat::Rgb888;
+}
+
 std::optional<DecodedImage> fromPvr(std::vector<uint8_t>&& bytes, std::string& err) {
-    auto pvr = readPvr(std::move(bytes), err);
-    if (!pvr) return std::nullopt;
-    DecodedImage img{std::move(pvr->rgba), pvr->width, pvr->height};
-    if (!pvr->premultiplied) premultiplyAlpha(img.rgba);
+    auto surface = readPvrSurface(std::move(bytes), err);
+    if (!surface) return std::nullopt;
+    DecodedImage img;
+    img.width = surface->width, img.height = surface->height;
+    if (surface->format == PvrPixelFormat::Rgba8888)
+        img.rgba = std::move(surface->pixels);
+    else
+        img.rgba = expandPvrPixels(surface->format, surface->pixels.data(), uint32_t(img.width),
+                                   uint32_t(img.height));
+    if (!surface->premultiplied) premultiplyAlpha(img.rgba);
+    if (uploadsAsStored(surface->format)) img.stored = std::move(*surface);
     return img;
+}
+
+// The stored pixels of an encoded PVR page (CCZ or bare), read again when a backend asks for them.
+std::optional<std::vector<uint8_t>> storedPixelsOf(const std::vector<uint8_t>& bytes) {
+    std::string ignored; // a damaged body is reported by the RGBA path
+    auto raw = isCcz(bytes) ? decodeCcz(bytes, ignored) : std::optional<std::vector<uint8_t>>(bytes);
+    auto surface = raw ? readPvrSurface(std::move(*raw), ignored) : std::nullopt;
+    if (!surface) return std::nullopt;
+    return std::move(surface->pixels);
 }
 
 uint32_t be32(const uint8_t* p) {
@@ -49,20 +71,28 @@ std::optional<std::pair<int, int>> pngSize(const std::vector<uint8_t>& b) {
     return std::pair{int(w), int(h)};
 }
 
-// The size from the file's header alone, when its header reads as the decoder would read it.
-std::optional<std::pair<int, int>> headerSize(const std::vector<uint8_t>& bytes) {
+bool looksLikePvr(const std::vector<uint8_t>& bytes) {
+    return (bytes.size() >= 4 && bytes[0] == 'P' && bytes[1] == 'V' && bytes[2] == 'R') ||
+           (bytes.size() >= 48 && bytes[44] == 'P' && bytes[45] == 'V' && bytes[46] == 'R' &&
+            bytes[47] == '!');
+}
+
+// A PVR page's header (bare or in a CCZ archive), when it reads as the decoder would read it.
+std::optional<PvrInfo> pvrHeader(const std::vector<uint8_t>& bytes) {
     std::string ignored;
     if (isCcz(bytes)) {
         uint32_t total = 0;
         auto head = peekCcz(bytes, kPvrHeaderBytes, total);
-        auto info = head ? readPvrHeader(head->data(), head->size(), total, ignored) : std::nullopt;
-        if (!info) return std::nullopt;
-        return std::pair{info->width, info->height};
+        return head ? readPvrHeader(head->data(), head->size(), total, ignored) : std::nullopt;
     }
-    if ((bytes.size() >= 4 && bytes[0] == 'P' && bytes[1] == 'V' && bytes[2] == 'R') ||
-        (bytes.size() >= 48 && bytes[44] == 'P' && bytes[45] == 'V' && bytes[46] == 'R' &&
-         bytes[47] == '!')) {
-        auto info = readPvrHeader(bytes.data(), bytes.size(), bytes.size(), ignored);
+    if (looksLikePvr(bytes)) return readPvrHeader(bytes.data(), bytes.size(), bytes.size(), ignored);
+    return std::nullopt;
+}
+
+// The size from the file's header alone, when its header reads as the decoder would read it.
+std::optional<std::pair<int, int>> headerSize(const std::vector<uint8_t>& bytes) {
+    if (isCcz(bytes) || looksLikePvr(bytes)) {
+        auto info = pvrHeader(bytes);
         if (!info) return std::nullopt;
         return std::pair{info->width, info->height};
     }
@@ -80,6 +110,7 @@ std::optional<TextureCache::LoadedImage> TextureCache::loadFile(const std::strin
     LoadedImage loaded;
     if (auto size = gDecodeOnLoad ? std::nullopt : headerSize(*bytes)) {
         loaded.image.width = size->first, loaded.image.height = size->second;
+        loaded.pvr = pvrHeader(*bytes);
         loaded.encoded = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
         return loaded;
     }
@@ -92,9 +123,18 @@ std::optional<TextureCache::LoadedImage> TextureCache::loadFile(const std::strin
 
 RefPtr<Texture2D> TextureCache::makeTexture(LoadedImage&& loaded, const std::string& name) {
     DecodedImage& img = loaded.image;
-    if (!loaded.encoded)
-        return Texture2D::createWithPixels(std::move(img.rgba), img.width, img.height, true, name);
-    return Texture2D::createDeferred(
+    if (!loaded.encoded) {
+        auto stored = img.stored ? std::make_shared<PvrSurface>(std::move(*img.stored)) : nullptr;
+        auto tex = Texture2D::createWithPixels(std::move(img.rgba), img.width, img.height, true, name);
+        if (stored)
+            tex->setStoredPixels(stored->format, stored->premultiplied, [stored] {
+                return std::optional<std::vector<uint8_t>>(std::move(stored->pixels));
+            });
+        return tex;
+    }
+    const std::optional<PvrInfo> pvr = loaded.pvr;
+    const auto encoded = loaded.encoded;
+    auto tex = Texture2D::createDeferred(
         img.width, img.height, true, name,
         [bytes = std::move(loaded.encoded), w = img.width, h = img.height](std::string& err) {
             auto decoded = decodeImage(*bytes, err);
@@ -104,6 +144,9 @@ RefPtr<Texture2D> TextureCache::makeTexture(LoadedImage&& loaded, const std::str
             }
             return decoded ? std::optional<std::vector<uint8_t>>(std::move(decoded->rgba)) : std::nullopt;
         });
+    if (pvr && uploadsAsStored(pvr->format))
+        tex->setStoredPixels(pvr->format, pvr->premultiplied, [encoded] { return storedPixelsOf(*encoded); });
+    return tex;
 }
 
 TextureCache* TextureCache::getInstance() {
@@ -138,10 +181,7 @@ std::optional<DecodedImage> TextureCache::decodeImage(const std::vector<uint8_t>
         if (!raw) return std::nullopt;
         return fromPvr(std::move(*raw), err);
     }
-    if (bytes.size() >= 4 && bytes[0] == 'P' && bytes[1] == 'V' && bytes[2] == 'R')
-        return fromPvr(std::vector<uint8_t>(bytes), err);
-    if (bytes.size() >= 48 && bytes[44] == 'P' && bytes[45] == 'V' && bytes[46] == 'R' && bytes[47] == '!')
-        return fromPvr(std::vector<uint8_t>(bytes), err);
+    if (looksLikePvr(bytes)) return fromPvr(std::vector<uint8_t>(bytes), err);
     if (bytes.empty()) {
         err = "empty file";
         return std::nullopt;

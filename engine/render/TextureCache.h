@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/render/Texture2D.h"
+#include "engine/render/formats/PvrImage.h"
 #include <functional>
 #include <future>
 #include <memory>
@@ -14,6 +15,7 @@ namespace tk {
 struct DecodedImage {
     std::vector<uint8_t> rgba; // premultiplied
     int width = 0, height = 0;
+    std::optional<PvrSurface> stored; // a PVR page's own pixels, when a GPU takes their layout as it is
 };
 
 // Every loaded texture by full path. Loads are synchronous (addImage) or run on a worker thread
@@ -56,6 +58,7 @@ private:
     struct LoadedImage {
         DecodedImage image;
         std::shared_ptr<const std::vector<uint8_t>> encoded; // set: decoding waits for the first reader
+        std::optional<PvrInfo> pvr;                          // of an encoded PVR page
     };
     static std::optional<LoadedImage> loadFile(const std::string& fullPath, std::string& errorOut);
     static RefPtr<Texture2D> makeTexture(LoadedImage&& loaded, const std::string& name);

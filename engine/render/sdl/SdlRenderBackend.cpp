@@ -62,6 +62,8 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
     if (slot) return slot;
     int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
+    // a page stored in a layout SDL takes goes up as it is, without the RGBA copy
+    if (!transposed && (slot = uploadStored(tex, !straight && tex->hasPremultipliedAlpha()))) return slot;
     std::vector<uint8_t> px = tex->getPixels();
     if (px.size() != size_t(w) * size_t(h) * 4) return nullptr; // its file did not decode (logged)
     if (straight) unpremultiplyAlpha(px);
@@ -82,6 +84,37 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
     SDL_SetTextureScaleMode(slot, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_UpdateTexture(slot, nullptr, px.data(), w * 4);
     return slot;
+}
+
+SDL_Texture* SdlRenderBackend::uploadStored(Texture2D* tex, bool premultiplied) {
+    auto stored = tex->takeStoredPixels(premultiplied);
+    if (!stored) return nullptr;
+    Uint32 format = 0;
+    switch (stored->format) {
+    case PvrPixelFormat::Bgra8888:
+        format = SDL_PIXELFORMAT_BGRA32;
+        break;
+    case PvrPixelFormat::Rgba4444:
+        format = SDL_PIXELFORMAT_RGBA4444;
+        break;
+    case PvrPixelFormat::Rgba5551:
+        format = SDL_PIXELFORMAT_RGBA5551;
+        break;
+    case PvrPixelFormat::Rgb565:
+        format = SDL_PIXELFORMAT_RGB565;
+        break;
+    case PvrPixelFormat::Rgb888:
+        format = SDL_PIXELFORMAT_RGB24;
+        break;
+    default:
+        return nullptr;
+    }
+    const int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr; // the RGBA path tries again and reports
+    SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_UpdateTexture(t, nullptr, stored->bytes.data(), int(pvrSurfaceBytes(stored->format, uint32_t(w), 1)));
+    return t;
 }
 
 namespace {

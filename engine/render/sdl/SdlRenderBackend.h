@@ -35,6 +35,8 @@ private:
     struct Upload;
     static void destroyUpload(void* handle);
     SDL_Texture* textureFor(Texture2D* tex, bool straight, bool transposed);
+    // The texture's stored pixels in their own SDL format; null when it has none that fit.
+    SDL_Texture* uploadStored(Texture2D* tex, bool premultiplied);
 
     SDL_Renderer* renderer_;
     std::unordered_set<Upload*> uploads_;

@@ -142,8 +142,14 @@ TEST_F(ArtCheck, OneFaultOfEachKindIsReportedAndNothingElse) {
     writeFile(dir_ / "extra/title.webp", "RIFF");
     // texts: one key gone, one key without its Japanese
     edit(dir_ / "language_.json", "\"id\": \"qt_fw\"", "\"id\": \"qt_fw_renamed\"");
-    edit(dir_ / "language_.json", "\"ja\": \"常連さんのお気に入り。評判が町じゅうに広がります。\"",
-         "\"ja\": \"\"");
+    // the first entry's Japanese emptied, whatever the texts say
+    std::string texts = readFile(dir_ / "language_.json");
+    size_t idAt = texts.find("\"id\": \"") + 7, jaAt = texts.find("\"ja\": \"", idAt) + 7;
+    std::string firstKey = texts.substr(idAt, texts.find('"', idAt) - idAt);
+    size_t jaEnd = jaAt;
+    while (texts[jaEnd] != '"') jaEnd += texts[jaEnd] == '\\' ? 2 : 1;
+    texts.erase(jaAt, jaEnd - jaAt);
+    writeFile(dir_ / "language_.json", texts);
 
     CheckRun r = checkArt(dir_);
     EXPECT_EQ(r.status >> 8, 1) << r.output;
@@ -156,7 +162,7 @@ TEST_F(ArtCheck, OneFaultOfEachKindIsReportedAndNothingElse) {
         "frame: pvr/lock lacks frame lock.png",
         "frame: skeleton/Hheiyan.plist lacks frame Hheiyan_03.png (armature Hheiyan)",
         "text: key qt_fw is missing",
-        "text: key bkfy_content_101 has no ja text",
+        "text: key " + firstKey + " has no ja text",
     };
     for (const auto& line : expected)
         EXPECT_TRUE(r.lines.count(line)) << "no line \"" << line << "\" in\n" << r.output;

@@ -1,5 +1,7 @@
 #include "engine/render/offscreen/OffscreenRenderer.h"
 #include "../RenderTestUtil.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/formats/PvrPixelFormat.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -306,3 +308,79 @@ TEST_F(OffscreenTest, PngOfTheFrameIsWritten) {
 }
 
 } // namespace
+
+namespace {
+
+// A bare PVR v3 page of 2x2 pixels in the given channel layout, bytes as a packer writes them.
+std::vector<uint8_t> pvrPage(uint32_t formatLow, uint32_t formatHigh, const std::vector<uint8_t>& pixels) {
+    const uint32_t header[13] = {0x03525650, 0, formatLow, formatHigh, 0, 0, 2, 2, 1, 1, 1, 1, 0};
+    std::vector<uint8_t> v;
+    for (uint32_t word : header)
+        for (int b = 0; b < 4; ++b) v.push_back(uint8_t(word >> (8 * b)));
+    v.insert(v.end(), pixels.begin(), pixels.end());
+    return v;
+}
+
+} // namespace
+
+// Pages in a layout SDL has a texture format for go up in that layout: they draw as the decoded RGBA
+// would, and the RGBA copy is never made.
+TEST_F(OffscreenTest, SixteenBitAndBgraPagesDrawWithoutAnRgbaCopy) {
+    struct Case {
+        const char* name;
+        uint32_t low, high;
+        tk::PvrPixelFormat format;
+        std::vector<uint8_t> pixels; // top-left, top-right, bottom-left, bottom-right
+    } cases[] = {
+        {"RGBA4444",
+         0x61626772,
+         0x04040404,
+         tk::PvrPixelFormat::Rgba4444,
+         {0x4f, 0x8a, 0x0f, 0xf0, 0xff, 0x0f, 0x00, 0x00}},
+        {"RGBA5551",
+         0x61626772,
+         0x01050505,
+         tk::PvrPixelFormat::Rgba5551,
+         {0x4f, 0x8a, 0x01, 0xf8, 0xc1, 0x07, 0x00, 0x00}},
+        {"RGB565",
+         0x00626772,
+         0x00050605,
+         tk::PvrPixelFormat::Rgb565,
+         {0x4f, 0x8a, 0x00, 0xf8, 0xe0, 0x07, 0x1f, 0x00}},
+        {"RGB888",
+         0x00626772,
+         0x00080808,
+         tk::PvrPixelFormat::Rgb888,
+         {9, 130, 250, 255, 0, 0, 0, 255, 0, 1, 2, 3}},
+        {"BGRA8888",
+         0x61726762,
+         0x08080808,
+         tk::PvrPixelFormat::Bgra8888,
+         {9, 130, 250, 255, 0, 0, 255, 255, 0, 255, 0, 255, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = std::string(c.name) + ".pvr";
+        write(file, pvrPage(c.low, c.high, c.pixels));
+        tk::Texture2D* tex = tk::TextureCache::getInstance()->addImage(file);
+        ASSERT_TRUE(tex);
+        auto sprite = tk::Sprite::createWithTexture(tex);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(10, 10);
+        sprite->setScale(20); // 2x2 texels over 40x40 pixels
+        scene_->removeAllChildren();
+        scene_->addChild(sprite);
+        draw();
+        EXPECT_FALSE(tex->pixelsDecoded());
+        auto want = tk::expandPvrPixels(c.format, c.pixels.data(), 2, 2);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const uint8_t* p = &want[size_t(i) * 4];
+            // over black: the texel's colour scaled by its alpha
+            Color4B expect{uint8_t(p[0] * p[3] / 255), uint8_t(p[1] * p[3] / 255), uint8_t(p[2] * p[3] / 255),
+                           255};
+            int x = 10 + (i % 2) * 20 + 10, y = 10 + (i < 2 ? 30 : 10); // texel centres, y up
+            EXPECT_TRUE(near(at(x, y), expect, 1)) << str(at(x, y)) << " vs " << str(expect);
+        }
+    }
+}
