@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVOK_SANITIZE=ON -DTAVOK_WERROR=ON
 cmake --build build/test
 if cmake --build build/test --target help | grep -q '^assetpack'; then cmake --build build/test --target assetpack; fi
-# Leak checking stays off: the video and audio drivers SDL loads with dlopen leak at exit and unload before
-# LeakSanitizer can name them, so no suppression can single them out.
-export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+# LeakSanitizer is on for every test; scripts/lsan.supp names the few system libraries it must let be.
+export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+# A short run of every fuzz target (a few seconds each) keeps them building and clean.
+./scripts/fuzz.sh 4

@@ -154,8 +154,8 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& root, Ref
         if (format == 0) {
             for (const char* k : {"x", "y", "width", "height"})
                 if (!f.find(k)) return fail(std::string("missing \"") + k + "\"");
-            auto number = [&](const char* key, double fallback = 0) {
-                double v = f.getReal(key, fallback);
+            auto number = [&dict = f](const char* key) {
+                double v = dict.getReal(key);
                 return float(std::fabs(v) <= kMaxSheetCoordinate ? v : -1); // refused below as outside
             };
             rect = Rect(number("x"), number("y"), number("width"), number("height"));

@@ -25,7 +25,7 @@ struct GenRun {
 };
 
 GenRun runGen(const std::string& args) {
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 \"" + kGen + "\" " + args + " 2>&1";
+    std::string cmd = "\"" + kGen + "\" " + args + " 2>&1";
     GenRun r{0, ""};
     FILE* p = popen(cmd.c_str(), "r");
     char buf[4096];
