@@ -15,6 +15,9 @@ constexpr size_t kFullWords = 512;
 constexpr size_t kSparseStep = 64;
 // Larger than any texture we ship; guards against a header that asks for absurd memory.
 constexpr uint32_t kMaxUncompressed = 256u * 1024u * 1024u;
+// Deflate never expands one byte into more than 1032 (its longest match per shortest code), so a header
+// claiming more than that of its stream is damaged: refused before the output buffer is allocated.
+constexpr uint64_t kMaxInflateRatio = 1032;
 
 std::mutex gKeyMutex;
 bool gHasKey = false;
@@ -122,6 +125,11 @@ std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes,
     }
     const uint8_t* src = bytes.data() + kHeaderSize;
     size_t srcLen = bytes.size() - kHeaderSize;
+    if (len > srcLen * kMaxInflateRatio) {
+        errorOut = "uncompressed length " + std::to_string(len) + " cannot come from " +
+                   std::to_string(srcLen) + " compressed bytes";
+        return std::nullopt;
+    }
     std::vector<uint8_t> body; // the unprotected copy of a protected stream
     if (encrypted) {
         if (!key) {

@@ -113,6 +113,11 @@ TEST(Ccz, DamagedArchivesAreRefusedWithAReason) {
         {"length mismatch", wrongLength, nullptr, "length"},
         {"unknown compression", badType, nullptr, "compression type"},
         {"absurd length", huge, nullptr, "length"},
+        // 79 bytes once asked for a 151 MB buffer, zero-filled before inflating
+        {"more than deflate can give",
+         {'C', 'C', 'Z', '!', 0, 0, 0, 2, 0, 0, 0, 0, 0x09, 0x08, 0x08, 0x61, 0x78, 0x9c},
+         nullptr,
+         "cannot come from 2 compressed bytes"},
         {"protected without key", prot, nullptr, "no key"},
         {"protected with wrong key", prot, wrongKey, "wrong archive key"},
         {"protected, header one byte long", protLonger, kKey, "differs from the header"},
