@@ -97,6 +97,9 @@ double threadSeconds() {
 // What one run measured: game seconds in all, and the frames of its first and second shift.
 struct Run {
     double seconds = 0;
+    // durable save commits from the frame that starts the first shift to the end of the run (back on
+    // the map, and the program's final save)
+    uint64_t shiftCommits = 0;
     ShiftTime first, again;
 };
 
@@ -140,13 +143,15 @@ bool playOnce(bool draw, bool busy, int times, Run& run) {
         double lastCpu = threadSeconds();
         int shiftsSeen = 0;
         bool inShift = false;
+        uint64_t commitsBefore = ConfigXml::commitCount(), shiftBase = 0;
         player.setAfterFrame([&] {
             tk::Scene* s = tk::Director::getInstance()->getRunningScene();
             if (offscreen && s) offscreen->render(*s);
             auto now = std::chrono::steady_clock::now();
             double nowCpu = threadSeconds();
             bool shiftNow = s && s->getChildByTag(kShiftLayerTag);
-            if (shiftNow && !inShift) ++shiftsSeen;
+            if (shiftNow && !inShift && ++shiftsSeen == 1) shiftBase = commitsBefore;
+            commitsBefore = ConfigXml::commitCount();
             inShift = shiftNow;
             if (shiftNow && shiftsSeen <= 2) {
                 ShiftTime& t = shiftsSeen == 1 ? run.first : run.again;
@@ -163,6 +168,8 @@ bool playOnce(bool draw, bool busy, int times, Run& run) {
             return false;
         }
         run.seconds = static_cast<double>(driver.time()) / 1e6;
+        app->applicationWillTerminate();
+        if (shiftsSeen > 0) run.shiftCommits = ConfigXml::commitCount() - shiftBase;
     }
     tk::Director::reset();
     return run.seconds > 0;
@@ -172,6 +179,7 @@ void playShift(benchmark::State& state, bool draw, bool busy, int times = 1) {
     double game = 0, wall = 0;
     Run best;
     double bestCpu = 0, bestAgainCpu = 0;
+    uint64_t commits = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         Run run;
@@ -187,6 +195,7 @@ void playShift(benchmark::State& state, bool draw, bool busy, int times = 1) {
         if (run.again.rate() > best.again.rate()) best.again = run.again;
         bestCpu = std::max(bestCpu, run.first.cpuRate());
         bestAgainCpu = std::max(bestAgainCpu, run.again.cpuRate());
+        commits = run.shiftCommits;
     }
     state.counters["game_s"] = game / static_cast<double>(state.iterations());
     state.counters["x_realtime"] = wall > 0 ? game / wall : 0;
@@ -194,6 +203,7 @@ void playShift(benchmark::State& state, bool draw, bool busy, int times = 1) {
     state.counters["shift_game_s"] = best.first.game;
     state.counters["shift_x_realtime"] = best.first.rate();
     state.counters["shift_cpu_x_realtime"] = bestCpu;
+    if (times == 1) state.counters["shift_commits"] = double(commits);
     // the same stage played again in the same process, its assets already loaded: simulation and looks
     if (times > 1) {
         state.counters["again_game_s"] = best.again.game;

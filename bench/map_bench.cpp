@@ -1,7 +1,8 @@
 // Building the level map scene: 196 level buttons with their numbers, 14 background tiles, ten
 // decorations, the lock with its clouds and the fixed screen elements, with textures and glyphs warm
 // (the map was built once before timing). The baseline builds the same count of bare frame sprites
-// and bitmap-font labels straight through the engine, so "x_baseline" shows what the map adds.
+// and bitmap-font labels straight through the engine, so "x_baseline" shows what the map adds. The
+// build's durable save commit is timed with it.
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
 #include "engine/audio/AudioEngine.h"
@@ -65,10 +66,15 @@ double baselineSeconds() {
 void BM_BuildMapScene(benchmark::State& state) {
     setUpProcess();
     double mapTotal = 0, baseTotal = 0;
+    uint64_t commits = 0;
     for (auto _ : state) {
+        tk::Clock::getInstance().advance(1'000'000); // the map's power save stamps a new second, as in play
         auto start = std::chrono::steady_clock::now();
         auto scene = LevelScene::createScene();
         benchmark::DoNotOptimize(scene.get());
+        uint64_t before = ConfigXml::commitCount();
+        ConfigXml::commit(); // what the build changed, as the frame's end commits it
+        commits += ConfigXml::commitCount() - before;
         double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(secs);
         mapTotal += secs;
@@ -79,6 +85,7 @@ void BM_BuildMapScene(benchmark::State& state) {
     }
     state.counters["ms_per_build"] = mapTotal / double(state.iterations()) * 1000;
     state.counters["x_baseline"] = baseTotal > 0 ? mapTotal / baseTotal : 0;
+    state.counters["commits_per_build"] = double(commits) / double(state.iterations());
 }
 BENCHMARK(BM_BuildMapScene)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
-// The save store on a late-game save of 400 keys: the full load-change-save of setProp with and
-// without the durable sync, and the re-parse of a read after a write, each beside a baseline of the
-// same work done with tinyxml2 and POSIX calls alone in the same run ("vs_baseline" = ratio).
+// The save store on a late-game save of 400 keys: a commit (print, temp file, sync, last-good link,
+// rename, directory sync) beside a bare write+fsync+rename of the same bytes, with and without the
+// sync, and the in-memory reads and writes; the baselines run in the same process and
+// "vs_baseline" is the ratio.
 #include "data/ConfigXml.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
@@ -88,48 +89,41 @@ void reportRatio(benchmark::State& state, double seconds, double baseline) {
     state.counters["vs_baseline"] = seconds / (double(state.iterations()) * baseline);
 }
 
-void BM_SetProp(benchmark::State& state) {
+void BM_Commit(benchmark::State& state) {
     bool durable = state.range(0) != 0;
     makeLateGameSave();
     ConfigXml::setDurable(durable);
-    std::string text = slurp(savePath());
-    // Baseline: read, parse, change, print and replace with the same calls, without the store.
-    double baseline = secondsPerCall(
-        [&](int i) {
-            std::string t = slurp(savePath());
-            parseChangePrint(t, i);
-            bareReplace(savePath(), t, durable);
-        },
-        durable ? 50 : 300);
+    ConfigXml::setProp("ABCD", "DDD", "1", false);
+    ConfigXml::commit();
+    std::string bytes = slurp(savePath());
+    // Baseline: the same bytes written, synced and renamed with nothing else.
+    double baseline =
+        secondsPerCall([&](int) { bareReplace(savePath(), bytes, durable); }, durable ? 100 : 1000);
     int v = 0;
     auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) ConfigXml::setProp("ABCD", "DDD", std::to_string(++v), false);
+    for (auto _ : state) {
+        ConfigXml::setProp("ABCD", "DDD", std::to_string(1000 + (++v % 9000)), false); // same length
+        ConfigXml::commit();
+    }
     reportRatio(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
                 baseline);
     state.SetLabel(durable ? "durable (fsync file + dir, last-good link)" : "no sync");
 }
-BENCHMARK(BM_SetProp)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Commit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_GetPropAfterWrite(benchmark::State& state) {
+void BM_SetPropInMemory(benchmark::State& state) {
     makeLateGameSave();
-    std::string text = slurp(savePath());
-    double baseline = secondsPerCall(
-        [&](int) {
-            std::string t = slurp(savePath());
-            tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-            doc.Parse(t.data(), t.size());
-            benchmark::DoNotOptimize(doc.RootElement());
-        },
-        300);
-    auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        ConfigXml::updata = true; // what every setProp leaves behind
-        benchmark::DoNotOptimize(ConfigXml::getProp("ABCD", "LLL_50_2"));
-    }
-    reportRatio(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
-                baseline);
+    int v = 0;
+    for (auto _ : state) ConfigXml::setProp("ABCD", "LLL_50_2", std::to_string(++v % 4), false);
+    ConfigXml::reset();
 }
-BENCHMARK(BM_GetPropAfterWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetPropInMemory)->Unit(benchmark::kMicrosecond);
+
+void BM_GetProp(benchmark::State& state) {
+    makeLateGameSave();
+    for (auto _ : state) benchmark::DoNotOptimize(ConfigXml::getProp("ABCD", "LLL_50_2"));
+}
+BENCHMARK(BM_GetProp)->Unit(benchmark::kMicrosecond);
 
 void BM_Tinyxml2ParsePrint(benchmark::State& state) {
     makeLateGameSave();

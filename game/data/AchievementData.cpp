@@ -68,13 +68,33 @@ void AchievementData::achievementCount(int tag, int value) {
             long long sum = static_cast<long long>(a.progress) + value;
             a.progress = int(std::clamp<long long>(sum, INT_MIN, INT_MAX));
         }
-        save().setProp(key("AGG1_", tag), std::to_string(a.progress));
+        if (hold_) {
+            if (std::find(heldTags_.begin(), heldTags_.end(), tag) == heldTags_.end())
+                heldTags_.push_back(tag);
+        } else {
+            save().setProp(key("AGG1_", tag), std::to_string(a.progress));
+        }
         if (a.progress >= a.threshold) {
-            if (a.state != 1) save().setProp(key("ABB1_", tag), "1");
+            if (a.state != 1 && !hold_) save().setProp(key("ABB1_", tag), "1");
             a.state = 1;
             break;
         }
     }
+}
+
+void AchievementData::holdProgress(bool hold) {
+    if (!hold) writeProgress();
+    hold_ = hold;
+}
+
+void AchievementData::writeProgress() {
+    for (int tag : heldTags_)
+        for (const Achievement& a : records_) {
+            if (a.id != tag) continue;
+            save().setProp(key("AGG1_", tag), std::to_string(a.progress));
+            if (a.state == 1) save().setProp(key("ABB1_", tag), "1");
+        }
+    heldTags_.clear();
 }
 
 bool AchievementData::achievementRedPoint() const {

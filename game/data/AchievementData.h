@@ -20,6 +20,10 @@ public:
     // achievement ready at its threshold. Achievements with all six tiers collected no longer count.
     void achievementCount(int tag, int value);
     bool achievementRedPoint() const;
+    // While held (through a shift, which counts hundreds of events), progress stays in the records
+    // and reaches the save with writeProgress, at the game's checkpoints; releasing writes it too.
+    void holdProgress(bool hold);
+    void writeProgress();
     static bool cmp(int a, int b) { return b < a; }
 
     const std::vector<Achievement>& records() const { return records_; }
@@ -31,4 +35,6 @@ private:
     int achievementStars_ = 0;
     PropStore* save_ = nullptr;
     TextLookup text_;
+    bool hold_ = false;
+    std::vector<int> heldTags_;
 };

@@ -101,6 +101,7 @@ void GameData::saveBalances() {
 
 void GameData::savePowerData() {
     if (!dataLoaded) return;
+    AchievementData::getInstance()->writeProgress();
     putStamps(nowFull());
     put("FFF", asSigned(power));
     put("JJJ", asUnsigned(powerTimer));

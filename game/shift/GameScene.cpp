@@ -120,6 +120,8 @@ bool GameScene::init() {
         tk::ArmatureDataManager::getInstance()->addArmatureFileInfo(base + ".png", base + ".plist",
                                                                     base + ".xml");
     }
+    // The shift's many achievement events reach the save at its checkpoints, not frame by frame.
+    AchievementData::getInstance()->holdProgress(true);
     gd->savePowerData();
 
     gTime = 70;
@@ -621,5 +623,11 @@ void GameScene::closingCalculate() {
     if (end) addChild(end, 50);
     AchievementData::getInstance()->achievementCount(9, heartsCollected);
     AchievementData::getInstance()->achievementCount(18, guestsServed);
+    AchievementData::getInstance()->holdProgress(false);
     gd->savePowerData();
+}
+
+void GameScene::onExit() {
+    AchievementData::getInstance()->holdProgress(false); // left by pause, replay or the map
+    Layer::onExit();
 }

@@ -36,6 +36,7 @@ public:
     bool init() override;
     ~GameScene() override;
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
 
     // Layers and their contents.
     void initBastLayer();

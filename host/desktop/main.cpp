@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 #include "Host.h"
+#include "SaveFaultPlan.h"
 #include "app/AppDelegate.h"
+#include <cstdlib>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -13,6 +15,9 @@ int main(int argc, char** argv) {
         std::cerr << usageText() << "tavok: " << cl.error << "\n";
         return EXIT_BAD_INPUT;
     }
+    // Crash and fault drills inject failures into the save's file operations.
+    if (const char* plan = std::getenv("TAVOK_SAVE_FAULT"))
+        if (!installSaveFaultPlan(plan, std::cerr)) return EXIT_BAD_INPUT;
     std::unique_ptr<tk::Application> app = createApplication();
     if (!app) {
         std::cerr << "tavok: the game could not be created\n";
