@@ -97,8 +97,8 @@ double threadSeconds() {
 // What one run measured: game seconds in all, and the frames of its first and second shift.
 struct Run {
     double seconds = 0;
-    // durable save commits from the frame that starts the first shift to the end of the run (back on
-    // the map, and the program's final save)
+    // durable save commits from the frame that starts the first shift to the frame that is back on the
+    // map after it
     uint64_t shiftCommits = 0;
     ShiftTime first, again;
 };
@@ -151,6 +151,7 @@ bool playOnce(bool draw, bool busy, int times, Run& run) {
             double nowCpu = threadSeconds();
             bool shiftNow = s && s->getChildByTag(kShiftLayerTag);
             if (shiftNow && !inShift && ++shiftsSeen == 1) shiftBase = commitsBefore;
+            if (!shiftNow && inShift && shiftsSeen == 1) run.shiftCommits = ConfigXml::commitCount() - shiftBase;
             commitsBefore = ConfigXml::commitCount();
             inShift = shiftNow;
             if (shiftNow && shiftsSeen <= 2) {
@@ -168,8 +169,6 @@ bool playOnce(bool draw, bool busy, int times, Run& run) {
             return false;
         }
         run.seconds = static_cast<double>(driver.time()) / 1e6;
-        app->applicationWillTerminate();
-        if (shiftsSeen > 0) run.shiftCommits = ConfigXml::commitCount() - shiftBase;
     }
     tk::Director::reset();
     return run.seconds > 0;
@@ -203,7 +202,7 @@ void playShift(benchmark::State& state, bool draw, bool busy, int times = 1) {
     state.counters["shift_game_s"] = best.first.game;
     state.counters["shift_x_realtime"] = best.first.rate();
     state.counters["shift_cpu_x_realtime"] = bestCpu;
-    if (times == 1) state.counters["shift_commits"] = double(commits);
+    state.counters["shift_commits"] = double(commits);
     // the same stage played again in the same process, its assets already loaded: simulation and looks
     if (times > 1) {
         state.counters["again_game_s"] = best.again.game;
