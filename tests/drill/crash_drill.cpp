@@ -333,6 +333,7 @@ int main(int argc, char** argv) {
     for (auto& s : scenarios) d.learn(s);
     // Each job takes every jobs-th piece of work in its own folder; the counts come back in a file.
     std::vector<pid_t> workers;
+    std::fflush(stdout); // the jobs must not print the learning lines again
     for (int j = 0; j < jobs; ++j) {
         pid_t pid = jobs == 1 ? 0 : fork();
         if (pid != 0) {
