@@ -23,11 +23,6 @@ std::string greyMedal(int icon) {
     return icon < 5 ? "chengjiu_level_hui_1.png" : "chengjiu_level_hui_2.png";
 }
 
-float fitScale(float width, float room) {
-    if (width <= room || width <= 0) return 1;
-    return room > 0 ? room / width : 0;
-}
-
 uint32_t addReward(uint32_t balance, int reward) {
     if (reward <= 0) return balance;
     const uint64_t sum = uint64_t(balance) + uint64_t(reward);

@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/LabelFit.h"
+
 #include <cstdint>
 #include <string>
 
@@ -19,7 +21,5 @@ float achievementPercent(int progress, int threshold);
 std::string achievementProgressText(int progress, int threshold);
 // The medal while no tier is collected: the grey of the first four kinds or of the last three.
 std::string greyMedal(int icon);
-// The scale that keeps a label of `width` inside `room`: 1 when it fits, never above.
-float fitScale(float width, float room);
 // A reward added to a balance; a balance never wraps past its largest value.
 uint32_t addReward(uint32_t balance, int reward);

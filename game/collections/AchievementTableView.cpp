@@ -33,7 +33,7 @@ float leftEdge(const tk::Node* n) {
 }
 
 void fitInto(tk::Label* label, float room) {
-    label->setScale(fitScale(label->getContentSize().width, room));
+    fitLabel(label, {room, 0});
 }
 
 tk::Label* leftLabel(tk::RefPtr<tk::Label> label) {

@@ -13,6 +13,7 @@
 #include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/LabelFit.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
@@ -74,7 +75,8 @@ void RouletteLayer::initSkin() {
 
     // The wheel turns through any angle, so it is drawn from its own image: a turned sheet frame
     // samples its neighbours on the sheet (and past the sheet's end) in the software renderer.
-    auto wheel = u->addSprite("xyzp_1.png", Utils::setAbsolutePos(320, 1270), upper_, 1);
+    // The whole wheel shows under the top bar, its rim on the pointer below it.
+    auto wheel = u->addSprite("xyzp_1.png", Utils::setAbsolutePos(320, 1052), upper_, 1);
     wheel_ = wheel;
     setAngle(rouletteIndex(nextUnit(), kRouletteSegments) * kRouletteSegmentAngle);
     auto pointer = u->addSpriteFrame("xyzp_sjx_01.png", Utils::setAbsolutePos(320, 893), upper_, 2);
@@ -89,8 +91,10 @@ void RouletteLayer::initSkin() {
     ReadJson* texts = ReadJson::getInstance();
     for (int i = 0; i < kRouletteSegments; ++i) {
         const float x = 80 + 120 * float(i % 5), y = i < 5 ? 485 : 305;
-        u->addLabel(texts->getStringByKey(numbered("xyzp_jlsm_%d", i + 1)), "", 18, lower_,
-                    Utils::setAbsolutePos(x, y), 2);
+        auto text = u->addLabel(texts->getStringByKey(numbered("xyzp_jlsm_%d", i + 1)), "", 18, lower_,
+                                Utils::setAbsolutePos(x, y), 2);
+        // Each description keeps to its slot of the prize frame.
+        fitLabel(text.get(), {104, 76}, true);
     }
 }
 

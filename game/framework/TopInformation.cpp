@@ -1,5 +1,8 @@
 #include "framework/TopInformation.h"
 
+#include "framework/LabelFit.h"
+#include <algorithm>
+
 #include "data/GameData.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -7,10 +10,12 @@
 #include "engine/core/EventDispatcher.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/LabelFit.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -101,17 +106,18 @@ bool TopInformation::init() {
 
     float y = kBarY - GameData::getInstance()->topInset;
     addPill(1, "btn_level_cash.png", "btn_level_cash_ui.png", Utils::setAbsoluteLeftPos(kCashX, y), -62, 73,
-            lbCash, nullptr, nullptr);
-    addPill(2, "btn_level_coin.png", "btn_level_coin_ui.png", Utils::setRelativePos(332, y), -89, 93, lbMoney,
-            nullptr, nullptr);
+            roomCash, lbCash, nullptr, nullptr);
+    addPill(2, "btn_level_coin.png", "btn_level_coin_ui.png", Utils::setRelativePos(332, y), -89, 93,
+            roomMoney, lbMoney, nullptr, nullptr);
     addPill(3, "btn_level_power.png", "btn_level_power_ui.png", Utils::setAbsoluteRightPos(548, y), -58, 59,
-            lbPower, &pPower, &pPowerAdd);
+            roomPower, lbPower, &pPower, &pPowerAdd);
     updataTopData();
     return true;
 }
 
 void TopInformation::addPill(int tag, const char* frame, const char* icon, tk::Vec2 pos, float iconDx,
-                             float addDx, tk::Label*& label, tk::Sprite** iconOut, tk::Sprite** addOut) {
+                             float addDx, float& room, tk::Label*& label, tk::Sprite** iconOut,
+                             tk::Sprite** addOut) {
     auto* u = Utils::getInstance();
     u->addMenuFrame(
         frame, "", "", [this](tk::Ref* sender) { menuCallback(sender); }, tag, pos, mLayer, 1);
@@ -119,6 +125,11 @@ void TopInformation::addPill(int tag, const char* frame, const char* icon, tk::V
     auto plus = u->addSpriteFrame("level_ui_add.png", pos + tk::Vec2(addDx, 0), mLayer, 2);
     auto l = u->addBMFont(kFont, "", mLayer, 3, tk::TextHAlignment::CENTER, pos);
     label = l;
+    // The amount is centred between the icon and the plus, with a little air on both sides.
+    constexpr float kGap = 4;
+    float iconRight = -iconDx - i->getContentSize().width / 2,
+          plusLeft = addDx - plus->getContentSize().width / 2;
+    room = 2 * (std::min(iconRight, plusLeft) - kGap);
     if (iconOut) *iconOut = i;
     if (addOut) *addOut = plus;
 }
@@ -134,6 +145,10 @@ void TopInformation::updataTopData() {
     lbCash->setString(std::to_string(int(gd->cash)));
     lbMoney->setString(std::to_string(int(gd->money)));
     lbPower->setString(powerText(gd->power, gd->powerMax));
+    // Large amounts shrink to stay between the icon and the plus.
+    fitLabel(lbCash, {roomCash, 0});
+    fitLabel(lbMoney, {roomMoney, 0});
+    fitLabel(lbPower, {roomPower, 0});
     bool infinite = gd->infinitePower;
     lbPower->setVisible(!infinite);
     pPowerAdd->setVisible(!infinite);

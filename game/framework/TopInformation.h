@@ -60,10 +60,12 @@ public:
 
     tk::Layer* mLayer = nullptr;
     tk::Label *lbCash = nullptr, *lbMoney = nullptr, *lbPower = nullptr;
+    // The width each amount has between its pill's icon and plus button (cash, coins, power).
+    float roomCash = 0, roomMoney = 0, roomPower = 0;
     tk::Sprite *pPower = nullptr, *pPowerAdd = nullptr, *pPowerInfinite = nullptr;
     tk::Vec2 endPos;
 
 private:
     void addPill(int tag, const char* frame, const char* icon, tk::Vec2 pos, float iconDx, float addDx,
-                 tk::Label*& label, tk::Sprite** iconOut, tk::Sprite** addOut);
+                 float& room, tk::Label*& label, tk::Sprite** iconOut, tk::Sprite** addOut);
 };

@@ -175,13 +175,14 @@ void GameScene::initBastLayer() {
     u->addSpriteFrame("gs_bg_bbb_1.png", Utils::setAbsolutePos(320, 129), this, -1);
     u->addSpriteFrame("gs_bg_b_1.png", Utils::setAbsolutePos(320, 233), this, -1);
 
-    // The counter spans the screen whatever its aspect ratio.
-    tk::Size visible = VisibleRect::getVisibleRect().size;
-    float stretch = visible.height > 0 ? 1385.0f / (visible.height / (640.0f / visible.width)) : 1;
+    // The counter spans the screen whatever its aspect ratio: stretched only past its drawn width.
+    float visibleWidth = VisibleRect::getVisibleRect().size.width;
     auto counter = u->addSpriteFrame("gs_cb_1.png", Utils::setAbsolutePos(320, 448), baseLayer, 0);
-    counter->setScaleX(stretch);
     auto counterTop = u->addSpriteFrame("gs_cb_t_1.png", Utils::setAbsolutePos(320, 712), baseLayer, 0);
-    counterTop->setScaleX(stretch);
+    for (tk::Sprite* part : {counter.get(), counterTop.get()}) {
+        float drawn = part->getContentSize().width;
+        if (drawn > 0 && visibleWidth > drawn) part->setScaleX(visibleWidth / drawn);
+    }
 
     auto* gd = GameData::getInstance();
     gd->phoneLevel = 1;

@@ -314,6 +314,15 @@ void Painter::icon(Canvas& c, const std::string& name, float cx, float cy, float
         c.roundRect(cx - r * 1.0f, cy - r * 0.5f, r * 2.0f, r * 0.3f, r * 0.15f,
                     outlined(Rgba::hex(0x78909c), lw));
         c.circle(cx, cy - r * 0.7f, r * 0.15f, Paint::solid(Rgba::hex(0x546e7a)));
+    } else if (name == "gift" || name == "gift_big") {
+        Rgba box = name == "gift" ? Rgba::hex(0x42a5f5) : Rgba::hex(0xab47bc);
+        c.roundRect(cx - r * 0.85f, cy - r * 0.3f, r * 1.7f, r * 1.15f, r * 0.12f, outlined(box, lw));
+        c.roundRect(cx - r, cy - r * 0.6f, r * 2, r * 0.42f, r * 0.1f, outlined(box.lighter(0.2f), lw));
+        c.roundRect(cx - r * 0.15f, cy - r * 0.6f, r * 0.3f, r * 1.45f, 2, Paint::solid(Rgba::hex(0xffd54f)));
+        c.ellipse(cx - r * 0.35f, cy - r * 0.78f, r * 0.34f, r * 0.2f,
+                  outlined(Rgba::hex(0xffd54f), lw * 0.7f));
+        c.ellipse(cx + r * 0.35f, cy - r * 0.78f, r * 0.34f, r * 0.2f,
+                  outlined(Rgba::hex(0xffd54f), lw * 0.7f));
     } else if (name == "wheel") {
         for (int i = 0; i < 8; ++i)
             c.sector(cx, cy, r, float(i) * 0.785f, float(i + 1) * 0.785f,
@@ -614,8 +623,12 @@ void Painter::guest(Canvas& c, int type, int frame) const {
         c.circle(cx, headY, headR - 2, Paint::solid(Rgba{1, 0.2f, 0.1f, 0.16f}));
     }
     if (mood == 3 && frame % 2 == 0) icon(c, "heart", w * 0.82f, h * 0.12f, w * 0.22f);
-    label(c, special ? "VIP" : std::to_string(type), w * 0.36f, h * 0.82f + bob * 0.5f, w * 0.28f, h * 0.12f,
-          int(h * 0.08f), kWhite, shirt.darker(0.5f));
+    // Collar and buttons instead of a number: the guests differ by hair, hat, skin and shirt.
+    c.polygon({cx - w * 0.14f, h * 0.6f + bob, cx, h * 0.68f + bob, cx + w * 0.14f, h * 0.6f + bob},
+              Paint::solid(kWhite.withAlpha(0.85f)).line(shirt.darker(0.35f), 1.5f));
+    if (!special)
+        for (int i = 0; i < 2; ++i)
+            c.circle(cx, h * (0.84f + 0.07f * float(i)) + bob, w * 0.025f, Paint::solid(shirt.darker(0.35f)));
 }
 
 void Painter::item(Canvas& c, int id, bool button) const {
@@ -884,6 +897,20 @@ Canvas Painter::paint(const ImageSpec& desc) const {
         bool on = desc.intParam("on") != 0;
         Rgba col = on ? fam : Rgba::hex(0xcfc3b0);
         c.roundRect(2, 2, w - 4, h - 2, h * 0.35f, Paint::gradient(col, 0.15f).line(col.darker(0.45f), lw));
+    } else if (k == "cell" && desc.intParam("dark")) {
+        // A dark frame for white words: the roulette's prize list, two rows of five slots, each with
+        // its description at the top (where the screen puts it) and the prize's picture under it.
+        static const char* kIcons[10] = {"power_plus", "power", "power", "coin", "coin",
+                                         "cash",       "cash",  "cash",  "gift", "gift_big"};
+        c.roundRect(3, 5, w - 6, h - 6, 24, Paint::solid(Rgba{0, 0, 0, 0.2f}));
+        c.roundRect(2, 2, w - 4, h - 6, 24, Paint::gradient(fam, 0.12f).line(fam.darker(0.45f), 4));
+        for (int i = 0; i < 10; ++i) {
+            float sx = 60 + 120 * float(i % 5) * (w - 120) / 480, top = i < 5 ? h * 0.03f : h * 0.52f;
+            float sh = h * 0.44f;
+            c.roundRect(sx - 55, top, 110, sh, 14,
+                        Paint::solid(fam.darker(0.3f)).line(fam.lighter(0.25f), 2));
+            icon(c, kIcons[i], sx, top + sh * 0.72f, sh * 0.42f);
+        }
     } else if (k == "cell") {
         Rgba col = desc.intParam("lock") ? Rgba::hex(0xd9d2c5) : Rgba::hex(0xfffaf0);
         c.roundRect(3, 5, w - 6, h - 6, std::min(24.0f, s * 0.18f), Paint::solid(Rgba{0, 0, 0, 0.12f}));
@@ -893,16 +920,40 @@ Canvas Painter::paint(const ImageSpec& desc) const {
                               desc.intParam("select") ? 5.0f : 3.0f));
         if (desc.intParam("lock")) icon(c, "lock", w / 2, h / 2, s * 0.4f);
     } else if (k == "backdrop") {
+        // Backdrops are drawn wider than the 640-unit design so that every screen from 9:21 to 3:4 is
+        // covered; the composition stays in a 780-wide middle (x0 .. x0 + 780) and the sides continue it.
+        const float mid = std::min(w, 780.0f), x0 = (w - mid) / 2;
+        auto X = [&](float f) { return x0 + f * mid; };
         if (theme == "kitchen") {
             // Warm kitchen wall with tiles and a window.
             c.fillShape(
                 0, 0, w, h, [](float, float) { return -1.0f; },
                 Paint{Rgba::hex(0xffe3b8), Rgba::hex(0xf2c48d)}, 0, h);
             for (float y = 40; y < h; y += 60) c.line(0, y, w, y, 2, Paint::solid(Rgba::hex(0xe8b980)));
-            for (float x = 30; x < w; x += 60) c.line(x, 0, x, h, 2, Paint::solid(Rgba::hex(0xedc08c)));
-            c.roundRect(w * 0.3f, h * 0.12f, w * 0.4f, h * 0.28f, 16,
+            for (float x = std::fmod(X(0) + 30, 60.0f); x < w; x += 60)
+                c.line(x, 0, x, h, 2, Paint::solid(Rgba::hex(0xedc08c)));
+            c.roundRect(X(0.3f), h * 0.12f, mid * 0.4f, h * 0.28f, 16,
                         Paint{Rgba::hex(0xbfe6ff), Rgba::hex(0x8fd0f5)}.line(Rgba::hex(0x8d6e63), 10));
-            c.line(w * 0.5f, h * 0.12f, w * 0.5f, h * 0.4f, 8, Paint::solid(Rgba::hex(0x8d6e63)));
+            c.line(X(0.5f), h * 0.12f, X(0.5f), h * 0.4f, 8, Paint::solid(Rgba::hex(0x8d6e63)));
+            // Hanging pans and a shelf with jars beside the window, out to the sides of a wide screen.
+            for (float side : {-1.0f, 1.0f}) {
+                float sx = X(0.5f) + side * mid * 0.36f;
+                c.roundRect(sx - 70, h * 0.3f, 140, 14, 5,
+                            Paint::solid(Rgba::hex(0xa66c3c)).line(Rgba::hex(0x7a4a28), 2));
+                for (int j = 0; j < 3; ++j) {
+                    float jx = sx - 45 + float(j) * 45;
+                    c.roundRect(
+                        jx - 15, h * 0.3f - 44, 30, 44, 8,
+                        Paint::solid(hueColor(j * 3 + (side > 0 ? 1 : 5), 0.45f, 0.95f).withAlpha(0.9f))
+                            .line(Rgba::hex(0x7a4a28), 2));
+                    c.roundRect(jx - 17, h * 0.3f - 50, 34, 9, 3, Paint::solid(Rgba::hex(0x8d6e63)));
+                }
+                for (float px = sx + side * 170; px > -60 && px < w + 60; px += side * 160) {
+                    c.line(px, h * 0.08f, px, h * 0.14f, 3, Paint::solid(Rgba::hex(0x6d4c41)));
+                    c.circle(px, h * 0.2f, 34, outlined(Rgba::hex(0x90a4ae), 4));
+                    c.roundRect(px - 5, h * 0.1f, 10, h * 0.07f, 4, Paint::solid(Rgba::hex(0x5d4037)));
+                }
+            }
             c.roundRect(0, h - 60, w, 60, 0, Paint::solid(Rgba::hex(0xc98a4b)));
         } else {
             Rgba top = theme == "capsule" ? Rgba::hex(0xd9c2f0) : Rgba::hex(0x9ee0ff);
@@ -910,21 +961,29 @@ Canvas Painter::paint(const ImageSpec& desc) const {
             c.fillShape(
                 0, 0, w, h, [](float, float) { return -1.0f; }, Paint{top, top.mix(bottom, 0.4f)}, 0, h);
             if (theme == "title") {
-                c.ellipse(w * 0.5f, h * 0.92f, w * 0.9f, h * 0.22f, Paint::gradient(Rgba::hex(0x7cc85a)));
-                c.roundRect(w * 0.22f, h * 0.48f, w * 0.56f, h * 0.3f, 20,
+                c.ellipse(X(0.5f), h * 0.92f, w * 0.75f, h * 0.22f, Paint::gradient(Rgba::hex(0x7cc85a)));
+                // Trees and bushes along the meadow, out to the edges of a wide screen.
+                for (float side : {-1.0f, 1.0f})
+                    for (int i = 0; i < 4; ++i) {
+                        float tx = X(0.5f) + side * (mid * 0.42f + float(i) * 95.0f);
+                        float ty = h * (0.8f - 0.015f * float(i % 2));
+                        c.roundRect(tx - 9, ty - 10, 18, 70, 5, Paint::solid(Rgba::hex(0x8d6e63)));
+                        c.circle(tx, ty - 30, 46 - float(i % 2) * 8, outlined(Rgba::hex(0x43a047), 3));
+                    }
+                c.roundRect(X(0.22f), h * 0.48f, mid * 0.56f, h * 0.3f, 20,
                             Paint::gradient(Rgba::hex(0xfff3e0)).line(Rgba::hex(0x8d6e63), 6));
-                c.polygon({w * 0.16f, h * 0.49f, w * 0.5f, h * 0.36f, w * 0.84f, h * 0.49f},
+                c.polygon({X(0.16f), h * 0.49f, X(0.5f), h * 0.36f, X(0.84f), h * 0.49f},
                           Paint::gradient(Rgba::hex(0xe8505b)).line(Rgba::hex(0x8b2c2c), 6));
                 for (int i = 0; i < 6; ++i)
-                    c.roundRect(w * 0.22f + float(i) * w * 0.0933f, h * 0.49f, w * 0.0933f, h * 0.035f, 6,
+                    c.roundRect(X(0.22f) + float(i) * mid * 0.0933f, h * 0.49f, mid * 0.0933f, h * 0.035f, 6,
                                 Paint::solid(i % 2 ? kWhite : Rgba::hex(0xe8505b)));
-                c.roundRect(w * 0.44f, h * 0.64f, w * 0.12f, h * 0.14f, 8,
+                c.roundRect(X(0.44f), h * 0.64f, mid * 0.12f, h * 0.14f, 8,
                             Paint::gradient(Rgba::hex(0xa1662f)));
-                c.roundRect(w * 0.27f, h * 0.56f, w * 0.12f, h * 0.07f, 8,
+                c.roundRect(X(0.27f), h * 0.56f, mid * 0.12f, h * 0.07f, 8,
                             Paint::solid(Rgba::hex(0xbfe6ff)).line(Rgba::hex(0x8d6e63), 4));
-                c.roundRect(w * 0.61f, h * 0.56f, w * 0.12f, h * 0.07f, 8,
+                c.roundRect(X(0.61f), h * 0.56f, mid * 0.12f, h * 0.07f, 8,
                             Paint::solid(Rgba::hex(0xbfe6ff)).line(Rgba::hex(0x8d6e63), 4));
-                c.circle(w * 0.85f, h * 0.1f, 60, Paint::solid(Rgba::hex(0xfff176)));
+                c.circle(X(0.85f), h * 0.1f, 60, Paint::solid(Rgba::hex(0xfff176)));
             } else {
                 for (int i = 0; i < 14; ++i)
                     c.circle(w * float((i * 37) % 100) / 100.0f, h * float((i * 53) % 100) / 100.0f,
@@ -932,10 +991,19 @@ Canvas Painter::paint(const ImageSpec& desc) const {
             }
         }
     } else if (k == "floor") {
+        // Wooden boards with staggered joints, a little lighter and darker from row to row.
         c.fillShape(
             0, 0, w, h, [](float, float) { return -1.0f; }, Paint{Rgba::hex(0xb07a4a), Rgba::hex(0x8d5a33)},
             0, h);
-        for (float x = 0; x < w; x += 80) c.line(x, 0, x + 20, h, 2, Paint::solid(Rgba::hex(0x7a4a28)));
+        const float board = 34;
+        for (int row = 0; float(row) * board < h; ++row) {
+            float y = float(row) * board;
+            Rgba tone = Rgba::hex(row % 2 ? 0xa06a3e : 0xb98552);
+            c.roundRect(0, y + 1, w, board - 2, 3, Paint::gradient(tone, 0.08f));
+            c.line(0, y, w, y, 2, Paint::solid(Rgba::hex(0x6d4426)));
+            for (float x = float((row * 97) % 160); x < w; x += 160)
+                c.line(x, y, x, y + board, 2, Paint::solid(Rgba::hex(0x7a4a28)));
+        }
     } else if (k == "counter") {
         bool top = desc.intParam("top") != 0;
         c.roundRect(0, 0, w, h, top ? 8.0f : 12.0f,
@@ -949,13 +1017,29 @@ Canvas Painter::paint(const ImageSpec& desc) const {
     } else if (k == "shelf") {
         // Wooden kitchen shelving: a warm frame with a darker back, or a plank with a lit top edge.
         if (desc.intParam("trim")) {
-            c.roundRect(2, 2, w - 4, h - 4, std::min(10.0f, h * 0.3f),
+            // A plank on two brackets, its lit top edge and a shadow along its front.
+            for (float bx : {w * 0.12f, w * 0.88f})
+                c.polygon({bx - 6, h * 0.55f, bx + 6, h * 0.55f, bx, h - 1},
+                          Paint::solid(Rgba::hex(0x6d4426)));
+            c.roundRect(2, 2, w - 4, h * 0.62f, std::min(10.0f, h * 0.25f),
                         Paint::gradient(Rgba::hex(0xb07a4a), 0.15f).line(Rgba::hex(0x6d4426), 3));
-            c.roundRect(6, 4, w - 12, std::max(3.0f, h * 0.18f), 3, Paint::solid(Rgba::hex(0xe0b07c)));
+            c.roundRect(6, 4, w - 12, std::max(3.0f, h * 0.14f), 3, Paint::solid(Rgba::hex(0xe0b07c)));
+            c.roundRect(8, h * 0.62f - 2, w - 16, 4, 2, Paint::solid(Rgba{0, 0, 0, 0.2f}));
         } else {
             c.roundRect(2, 2, w - 4, h - 4, std::min(14.0f, h * 0.1f),
                         Paint::solid(Rgba::hex(0xc98a4b)).line(Rgba::hex(0x6d4426), 4));
             c.roundRect(12, 12, w - 24, h - 24, 8, Paint{Rgba::hex(0x9c6535), Rgba::hex(0x8a5630)});
+            // Back boards with their grain, a shadow under the top, and a carved top rail.
+            for (float x = 12 + 36; x < w - 14; x += 36)
+                c.line(x, 14, x, h - 14, 2, Paint::solid(Rgba::hex(0x7d4c27)));
+            for (int i = 0; i < 6; ++i) {
+                float gx = 22 + float((i * 53) % int(std::max(1.0f, w - 44))),
+                      gy = 30 + float((i * 71) % int(std::max(1.0f, h - 60)));
+                c.ellipse(gx, gy, 6, 16,
+                          Paint::solid(Rgba{0, 0, 0, 0.0f}).line(Rgba::hex(0x7d4c27).withAlpha(0.7f), 1.5f));
+            }
+            c.roundRect(12, 12, w - 24, 18, 6, Paint::solid(Rgba{0, 0, 0, 0.18f}));
+            c.roundRect(2, 2, w - 4, 12, 5, Paint::solid(Rgba::hex(0xe0a868)).line(Rgba::hex(0x6d4426), 2));
         }
     } else if (k == "levelbtn") {
         bool locked = desc.intParam("locked") != 0;
@@ -1102,35 +1186,56 @@ Canvas Painter::paint(const ImageSpec& desc) const {
         icon(c, ic, w / 2, h * 0.45f, s * 0.6f);
         label(c, std::to_string(a0), 0, h * 0.74f, w, h * 0.22f, int(h * 0.15f), kInk, Rgba{1, 1, 1, 0.8f});
     } else if (k == "wheel") {
-        float r = s * 0.47f;
-        for (int i = 0; i < 10; ++i)
-            c.sector(w / 2, h / 2, r, float(i) * 0.6283f, float(i + 1) * 0.6283f,
-                     Paint::solid(i % 2 ? Rgba::hex(0xffe082) : Rgba::hex(0xff8a80)));
-        c.ring(w / 2, h / 2, r, 12, Paint::solid(Rgba::hex(0xe8505b)));
+        // Ten segments, each showing its prize. Turned by 36 x n degrees the wheel brings segment n to
+        // the pointer below it, so segment n sits 36 x n degrees anticlockwise from the bottom.
+        static const char* kIcons[10] = {"power_plus", "power", "power", "coin", "coin",
+                                         "cash",       "cash",  "cash",  "gift", "gift_big"};
+        static const char* kAmounts[10] = {"MAX+1", "+1", "+6", "200", "1500", "+1", "+3", "+8", "", ""};
+        float r = s * 0.47f, cx = w / 2, cy = h / 2;
+        c.circle(cx, cy + 4, r + 2, Paint::solid(Rgba{0, 0, 0, 0.25f}));
         for (int i = 0; i < 10; ++i) {
-            float ang = (float(i) + 0.5f) * 0.6283f;
-            c.circle(w / 2 + std::sin(ang) * r * 0.7f, h / 2 - std::cos(ang) * r * 0.7f, s * 0.05f,
-                     Paint::solid(kWhite));
+            float mid = 3.14159f - float(i) * 0.62832f;
+            c.sector(
+                cx, cy, r, mid - 0.31416f, mid + 0.31416f,
+                Paint::solid(i % 2 ? Rgba::hex(0xfff3c4) : Rgba::hex(0xffb0a6)).line(Rgba::hex(0xd9484f), 2));
+        }
+        c.ring(cx, cy, r, std::max(6.0f, s * 0.035f), Paint::solid(Rgba::hex(0xe8505b)));
+        for (int i = 0; i < 10; ++i) {
+            float edge = 3.14159f - float(i) * 0.62832f + 0.31416f;
+            c.circle(cx + std::sin(edge) * (r - s * 0.018f), cy - std::cos(edge) * (r - s * 0.018f),
+                     s * 0.014f, Paint::solid(Rgba::hex(0xfff59d)));
+        }
+        for (int i = 0; i < 10; ++i) {
+            float mid = 3.14159f - float(i) * 0.62832f;
+            float ix = cx + std::sin(mid) * r * 0.66f, iy = cy - std::cos(mid) * r * 0.66f;
+            bool amount = kAmounts[i][0] != 0;
+            icon(c, kIcons[i], ix, iy - (amount ? s * 0.03f : 0), s * (amount ? 0.13f : 0.17f));
+            if (amount)
+                label(c, kAmounts[i], ix - s * 0.1f, iy + s * 0.025f, s * 0.2f, s * 0.07f, int(s * 0.06f),
+                      Rgba::hex(0x8b1a1a), kWhite);
         }
         if (a0 >= 2) {
             // Blurred spin frames: a translucent veil with motion streaks.
-            c.circle(w / 2, h / 2, r - 10, Paint::solid(Rgba{1, 0.9f, 0.8f, 0.45f}));
+            c.circle(cx, cy, r - 10, Paint::solid(Rgba{1, 0.9f, 0.8f, 0.5f}));
             for (int i = 0; i < 6; ++i)
-                c.ring(w / 2, h / 2, r * (0.3f + 0.1f * float(i)) + float(a0), 3,
-                       Paint::solid(Rgba{1, 1, 1, 0.4f}));
+                c.ring(cx, cy, r * (0.3f + 0.1f * float(i)) + float(a0), 3,
+                       Paint::solid(Rgba{1, 1, 1, 0.45f}));
         }
-        c.circle(w / 2, h / 2, s * 0.08f, outlined(Rgba::hex(0xffd54f), 3));
+        c.circle(cx, cy, s * 0.09f, outlined(Rgba::hex(0xffd54f), 3));
+        c.circle(cx, cy, s * 0.035f, Paint::solid(Rgba::hex(0xe8505b)));
     } else if (k == "pointer") {
-        float ang = std::sin(float(a0) * 0.8f) * 0.35f;
-        float cx = w / 2, cy = h * 0.3f;
+        // Stands under the wheel and points up into it; the frames swing it a little.
+        float ang = std::sin(float(a0) * 0.8f) * 0.18f;
+        float cx = w / 2, cy = h * 0.7f;
         std::vector<float> v;
         auto rot = [&](float x, float y) {
             v.push_back(cx + x * std::cos(ang) - y * std::sin(ang));
             v.push_back(cy + x * std::sin(ang) + y * std::cos(ang));
         };
-        rot(-w * 0.3f, 0), rot(w * 0.3f, 0), rot(0, h * 0.65f);
+        rot(-w * 0.26f, 0), rot(w * 0.26f, 0), rot(0, -h * 0.66f);
         c.polygon(v, outlined(Rgba::hex(0xffd54f), 3));
-        c.circle(cx, cy, w * 0.3f, outlined(Rgba::hex(0xe8505b), 3));
+        c.circle(cx, cy, w * 0.28f, outlined(Rgba::hex(0xe8505b), 3));
+        c.circle(cx, cy, w * 0.1f, Paint::solid(Rgba::hex(0xfff59d)));
     } else if (k == "prize") {
         c.circle(w / 2, h / 2, s * 0.45f, Paint::solid(Rgba{1, 1, 1, 0.7f}).line(fam.darker(0.2f), 2));
         std::string ic;
