@@ -60,6 +60,18 @@ std::string rectText(int x, int y, int w, int h) {
     return buf;
 }
 
+// The level buttons' places from the game's table ("level,x,y" rows after '#' comments and a header);
+// empty when the table is not there.
+std::vector<std::pair<float, float>> readLevelPath(const std::string& path) {
+    std::vector<std::pair<float, float>> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        int level = 0, x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "%d,%d,%d", &level, &x, &y) == 3) out.emplace_back(float(x), float(y));
+    }
+    return out;
+}
+
 } // namespace
 
 bool PackBuilder::run(std::string& error) {
@@ -73,6 +85,7 @@ bool PackBuilder::run(std::string& error) {
         return false;
     }
     Painter painter(*texts, text);
+    painter.setLevelPath(readLevelPath(opt_.sourceDir + "/../game/data/tables/level_positions.csv"));
     const auto& images = manifest->images();
     const bool contact = !opt_.contactDir.empty();
     const std::string root = contact ? opt_.contactDir : opt_.outDir;

@@ -789,27 +789,50 @@ void Painter::tile(Canvas& c, int n) const {
     for (int i = 0; i < 8; ++i)
         c.ellipse(rnd() * w, 80 + rnd() * (h - 160), 60 + rnd() * 80, 30 + rnd() * 40,
                   Paint::solid(grass.lighter(0.12f).withAlpha(0.6f)));
-    // A winding sandy path through the middle, continuing across tiles (same x at both edges).
-    std::vector<float> left, right;
-    // The ends reach past the tile so the outline never crosses the path at a seam.
-    for (int i = 0; i <= 40; ++i) {
-        float y = (h + 24) * float(i) / 40.0f - 12;
-        float x = w / 2 + std::sin((y / h + float(n)) * 3.14159f * 2) * w * 0.25f;
-        left.push_back(x - 34);
-        left.push_back(y);
-        right.push_back(x + 34);
-        right.push_back(y);
+    // The road through the level buttons of every place the tile is used (the map repeats tiles 1-3
+    // at its top), continuing past the tile's edges so it joins the next tile's road.
+    std::vector<int> uses{n - 1};
+    if (n <= 3) uses.push_back(n + 10);
+    const Paint border = Paint::solid(Rgba::hex(0xd1ad6c)), sand = Paint::solid(Rgba::hex(0xf3d9a4));
+    std::vector<std::vector<std::pair<float, float>>> pieces;
+    for (int use : uses) {
+        std::vector<std::pair<float, float>> piece;
+        float bottom = h * float(use);
+        for (size_t i = 0; i < levelPath_.size(); ++i) {
+            float y = h - (levelPath_[i].second - bottom);
+            bool near = y > -h * 0.25f && y < h * 1.25f;
+            if (near) piece.emplace_back(levelPath_[i].first * w / 640.0f, y);
+        }
+        pieces.push_back(piece);
     }
-    std::vector<float> poly = left;
-    for (int i = int(right.size()) / 2 - 1; i >= 0; --i) {
-        poly.push_back(right[size_t(2 * i)]);
-        poly.push_back(right[size_t(2 * i + 1)]);
+    if (levelPath_.empty()) {
+        // Without the level table: a winding path, the same at both edges.
+        std::vector<std::pair<float, float>> piece;
+        for (int i = 0; i <= 40; ++i) {
+            float y = (h + 24) * float(i) / 40.0f - 12;
+            piece.emplace_back(w / 2 + std::sin((y / h + float(n)) * 3.14159f * 2) * w * 0.25f, y);
+        }
+        pieces.push_back(piece);
     }
-    c.polygon(poly, Paint::solid(Rgba::hex(0xf3d9a4)).line(Rgba::hex(0xd1ad6c), 4));
+    for (const auto* paint : {&border, &sand})
+        for (const auto& piece : pieces)
+            for (size_t i = 0; i + 1 < piece.size(); ++i)
+                c.line(piece[i].first, piece[i].second, piece[i + 1].first, piece[i + 1].second,
+                       paint == &border ? 78.0f : 64.0f, *paint);
+    auto offRoad = [&](float x, float y) {
+        for (const auto& piece : pieces)
+            for (size_t i = 0; i + 1 < piece.size(); ++i) {
+                float ax = piece[i].first, ay = piece[i].second, bx = piece[i + 1].first,
+                      by = piece[i + 1].second;
+                float dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
+                float t = len > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len, 0.0f, 1.0f) : 0;
+                if (std::hypot(x - ax - t * dx, y - ay - t * dy) < 80) return false;
+            }
+        return true;
+    };
     for (int i = 0; i < 10; ++i) {
         float x = rnd() * w, y = 50 + rnd() * (h - 100);
-        float px = w / 2 + std::sin((y / h + float(n)) * 3.14159f * 2) * w * 0.25f;
-        if (std::fabs(x - px) < 90) x = px + (x < px ? -120.0f : 120.0f);
+        if (!offRoad(x, y)) continue;
         c.ellipse(x, y + 22, 26, 8, Paint::solid(Rgba{0, 0, 0, 0.12f}));
         c.roundRect(x - 5, y, 10, 26, 3, Paint::solid(Rgba::hex(0x8d6e63)));
         c.circle(x, y - 8, 24, outlined(Rgba::hex(0x43a047), 2.5f));
@@ -1282,13 +1305,27 @@ Canvas Painter::paint(const ImageSpec& desc) const {
                       Paint::gradient(Rgba::hex(0x64b5f6)).line(Rgba::hex(0x90caf9), 5));
             c.ellipse(w * 0.35f, h * 0.55f, w * 0.1f, h * 0.04f, Paint::solid(Rgba{1, 1, 1, 0.6f}));
             break;
-        case 2:
-            c.polygon({w * 0.4f, h * 0.95f, w * 0.6f, h * 0.95f, w * 0.55f, h * 0.35f, w * 0.45f, h * 0.35f},
-                      outlined(Rgba::hex(0xeeeeee), 3));
-            for (int i = 0; i < 4; ++i)
-                c.sector(w / 2, h * 0.35f, w * 0.38f, float(i) * 1.5708f, float(i) * 1.5708f + 0.45f,
-                         Paint::solid(Rgba::hex(0xe8505b)));
+        case 2: {
+            // A windmill: the tower, a door, and four lattice sails on a hub at the tower's top.
+            float hx = w / 2, hy = h * 0.4f, sail = std::min(w, h) * 0.36f;
+            c.polygon({w * 0.36f, h * 0.95f, w * 0.64f, h * 0.95f, w * 0.57f, hy, w * 0.43f, hy},
+                      outlined(Rgba::hex(0xf5f0e6), 3));
+            c.roundRect(w * 0.46f, h * 0.8f, w * 0.08f, h * 0.15f, 4, Paint::solid(Rgba::hex(0x8d6e63)));
+            c.polygon({w * 0.4f, hy + 2, hx, hy - h * 0.12f, w * 0.6f, hy + 2},
+                      outlined(Rgba::hex(0xe8505b), 2));
+            for (int i = 0; i < 4; ++i) {
+                float a = 0.6f + float(i) * 1.5708f, ca = std::cos(a), sa = std::sin(a);
+                float px = -sa, py = ca; // across the sail
+                float x1 = hx + ca * sail * 0.18f, y1 = hy + sa * sail * 0.18f;
+                float x2 = hx + ca * sail, y2 = hy + sa * sail;
+                c.line(hx, hy, x2, y2, 4, Paint::solid(Rgba::hex(0x6d4c41)));
+                c.polygon({x1, y1, x2, y2, x2 + px * sail * 0.24f, y2 + py * sail * 0.24f,
+                           x1 + px * sail * 0.24f, y1 + py * sail * 0.24f},
+                          Paint::solid(Rgba::hex(0xfff3e0).withAlpha(0.9f)).line(Rgba::hex(0x8d6e63), 2));
+            }
+            c.circle(hx, hy, sail * 0.1f, outlined(Rgba::hex(0x8d6e63), 2));
             break;
+        }
         default:
             for (int i = 0; i < 5; ++i)
                 c.roundRect(w * (0.1f + 0.17f * float(i)), h * 0.4f, w * 0.08f, h * 0.45f, 4,

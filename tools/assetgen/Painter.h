@@ -4,6 +4,9 @@
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/TextRenderer.h"
 
+#include <utility>
+#include <vector>
+
 namespace assetgen {
 
 // Draws one placeholder image from its manifest entry: the kind picks the drawing, the sheet
@@ -12,6 +15,9 @@ class Painter {
 public:
     Painter(const LanguageFile& texts, TextRenderer& text) : texts_(texts), text_(text) {}
     Canvas paint(const ImageSpec& desc) const;
+    // The level buttons' places (x, y in the 640-wide map, y up from its bottom): the map tiles draw
+    // their road through them.
+    void setLevelPath(std::vector<std::pair<float, float>> points) { levelPath_ = std::move(points); }
 
     // The words of a text image in its language (empty when the language file lacks them).
     std::string textFor(const ImageSpec& desc) const;
@@ -35,6 +41,7 @@ private:
     std::string ingredientName(int id) const;
     const LanguageFile& texts_;
     TextRenderer& text_;
+    std::vector<std::pair<float, float>> levelPath_;
 };
 
 } // namespace assetgen
