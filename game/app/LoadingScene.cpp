@@ -9,6 +9,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "framework/ImageControl.h"
+#include "framework/Utils.h"
 #include "map/LevelScene.h"
 
 namespace {
@@ -43,7 +44,8 @@ bool LoadingScene::init() {
     if (!Layer::init()) return false;
     addChild(tk::LayerColor::create(tk::Color4B{255, 255, 255, 255}));
     auto logo = tk::Sprite::create("LoadingLogo.png"); // a picture of its own: no sheet is loaded yet
-    logo->setPosition(320, 825);
+    // Centred on screens of any width, as the other screens' design points are.
+    logo->setPosition(Utils::setAbsolutePos(320, 825));
     addChild(logo);
     return true;
 }

@@ -199,6 +199,12 @@ void ClosingLayer::initMenu() {
         auto menu =
             u->addMenuFrame(s.back, "", s.face, callback, s.tag, Utils::setAbsolutePos(s.x, 332), content, 4);
         menu->setEnabled(false);
+        // A failed shift's next button only leads back to the map: it shows greyed.
+        if (s.tag == kNextTag && !passed)
+            for (const auto& item : menu->getChildren()) {
+                item->setCascadeColorEnabled(true);
+                item->setColor({150, 150, 150});
+            }
         buttons.push_back(menu);
     }
 }
@@ -272,10 +278,39 @@ void ClosingLayer::popStar(size_t i) {
     SoundData::getInstance()->playSound("mp3/sound_tgxx.mp3");
 }
 
+void ClosingLayer::showPendingReward() {
+    auto* gd = GameData::getInstance();
+    bool event = gd->gameMode == 1;
+    int* best = cell(event ? gd->hdStarBestVec : gd->starBestVec, gd->level, gd->stage);
+    int* award = cell(event ? gd->hdStarAwardVec : gd->starAwardVec, gd->level, gd->stage);
+    if (!best || !award) return;
+    StarReward r = threeStarReward(*best, *award);
+    auto* u = Utils::getInstance();
+    if (r.cash <= 0 && r.power <= 0) {
+        u->addSpriteFrame("closing_tick.png", Utils::setAbsolutePos(450, 476), content, 3);
+        return;
+    }
+    constexpr uint8_t kDim = 120;
+    for (int i = 0; i < 3; ++i)
+        u->addSpriteFrame("public_star_1.png", Utils::setAbsolutePos(420 + 30 * float(i), 510), content, 3,
+                          0.22f);
+    auto dim = [&](const char* icon, int amount, float x, float labelX) {
+        u->addSpriteFrame(icon, Utils::setAbsolutePos(x, 468), content, 3)->setOpacity(kDim);
+        u->addBMFont("bmFont/js_num2.fnt", format("x%d", amount), content, 3, tk::TextHAlignment::LEFT,
+                     Utils::setAbsolutePos(labelX, 466))
+            ->setOpacity(kDim);
+    };
+    if (r.cash > 0) dim("closing_cash.png", r.cash, 382, 432);
+    if (r.power > 0) dim("closing_power.png", r.power, 487, 527);
+}
+
 void ClosingLayer::awardSkin() {
     if (awarded) return;
     awarded = true;
-    if (!passed || starsEarned != 3) return;
+    if (!passed || starsEarned != 3) {
+        showPendingReward();
+        return;
+    }
     auto* gd = GameData::getInstance();
     bool event = gd->gameMode == 1;
     const char* tag = event ? "_WSJ" : "";

@@ -25,6 +25,8 @@ public:
     // One tick of the count-up (every 0.05 s).
     void updateLabel(float dt);
     void awardSkin();
+    // The reward card of a shift that pays nothing now: what three stars pay, dimmed, or a tick when paid.
+    void showPendingReward();
     void menuCallback(tk::Ref* sender);
 
     bool success = false;

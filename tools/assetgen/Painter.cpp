@@ -1275,13 +1275,23 @@ Canvas Painter::paint(const ImageSpec& desc) const {
             icon(c, ic, w / 2 + float(i - (count - 1) / 2.0f) * s * 0.14f, h / 2 - float(i % 2) * s * 0.06f,
                  s * 0.55f);
     } else if (k == "hintpic") {
+        // The hint's picture in the upper part of the image (the buttons lie over its lower part): a
+        // lit disc with the icon, rays and sparkles around it.
         std::string ic = a0 == 1   ? "wheel"
                          : a0 == 2 ? "cash"
                          : a0 == 3 ? "power"
                          : a0 == 4 ? "star"
                                    : "arrow_up";
-        c.circle(w / 2, h / 2, s * 0.45f, Paint::solid(fam.lighter(0.6f)));
-        icon(c, ic, w / 2, h / 2, s * 0.75f);
+        float cx = w / 2, cy = h * 0.28f, r = std::min(w, h) * 0.38f;
+        for (int i = 0; i < 12; ++i)
+            c.sector(cx, cy, r * 1.3f, float(i) * 0.5236f, float(i) * 0.5236f + 0.2f,
+                     Paint::solid(fam.lighter(0.5f).withAlpha(0.5f)));
+        c.circle(cx, cy, r, Paint::gradient(fam.lighter(0.6f), 0.1f).line(fam.darker(0.1f), 4));
+        c.circle(cx, cy, r * 0.8f, Paint::solid(Rgba{1, 1, 1, 0.55f}));
+        icon(c, ic, cx, cy, r * 1.45f);
+        for (int i = 0; i < 4; ++i)
+            c.star(cx + std::cos(float(i) * 1.7f + 0.4f) * r * 1.15f,
+                   cy + std::sin(float(i) * 1.7f + 0.4f) * r * 1.1f, 9, 4, Paint::solid(Rgba::hex(0xffe066)));
     } else if (k == "dot") {
         c.circle(w / 2, h / 2, s * 0.42f, outlined(fam, 1.5f));
     } else if (k == "check") {
@@ -1334,10 +1344,28 @@ Canvas Painter::paint(const ImageSpec& desc) const {
             break;
         }
     } else if (k == "logo") {
-        c.roundRect(4, 4, w - 8, h - 8, 40, outlined(Rgba::hex(0xffb238), 6));
-        icon(c, "pot", w * 0.22f, h / 2, h * 0.6f);
-        label(c, "Tavok", w * 0.36f, h * 0.2f, w * 0.6f, h * 0.6f, int(h * 0.4f), kWhite,
+        // The loading screen's picture: the shop's sign over a steaming pot, dishes around it.
+        float cx = w / 2;
+        for (int i = 0; i < 16; ++i)
+            c.sector(cx, h * 0.42f, w * 0.5f, float(i) * 0.3927f, float(i) * 0.3927f + 0.18f,
+                     Paint::solid(Rgba::hex(0xffe0a3).withAlpha(0.6f)));
+        c.circle(cx, h * 0.42f, w * 0.34f,
+                 Paint::gradient(Rgba::hex(0xfff1d6), 0.06f).line(Rgba::hex(0xffb238), 6));
+        icon(c, "pot", cx, h * 0.44f, w * 0.36f);
+        for (int i = 0; i < 3; ++i)
+            c.circle(cx - w * 0.06f + float(i) * w * 0.06f, h * 0.25f - float(i % 2) * 8, 10 + float(i) * 3,
+                     Paint::solid(Rgba{1, 1, 1, 0.8f}).line(Rgba::hex(0xd0d7de), 2));
+        static const char* kAround[4] = {"carrot", "heart", "coin", "star"};
+        for (int i = 0; i < 4; ++i) {
+            float a = -2.5f + float(i) * 1.65f;
+            icon(c, kAround[i], cx + std::cos(a) * w * 0.41f, h * 0.42f + std::sin(a) * w * 0.36f, w * 0.13f);
+        }
+        c.roundRect(w * 0.12f, h * 0.7f, w * 0.76f, h * 0.16f, h * 0.08f, outlined(Rgba::hex(0xffb238), 6));
+        label(c, "Tavok", w * 0.12f, h * 0.7f, w * 0.76f, h * 0.16f, int(h * 0.11f), kWhite,
               Rgba::hex(0x8b4a00));
+        for (int i = 0; i < 3; ++i)
+            c.circle(cx - 30 + float(i) * 30, h * 0.93f, 8,
+                     Paint::solid(Rgba::hex(0xffb238).withAlpha(0.4f + 0.3f * float(i))));
     } else if (k == "mask") {
         // An even dark veil: the tutorial lays several around its target, and the gap between them
         // is the hole (a hole in the picture itself would show in every one of them).
