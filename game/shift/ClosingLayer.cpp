@@ -287,7 +287,7 @@ void ClosingLayer::showPendingReward() {
     StarReward r = threeStarReward(*best, *award);
     auto* u = Utils::getInstance();
     if (r.cash <= 0 && r.power <= 0) {
-        u->addSpriteFrame("closing_tick.png", Utils::setAbsolutePos(450, 476), content, 3);
+        u->addSpriteFrame("public_dg.png", Utils::setAbsolutePos(450, 476), content, 3);
         return;
     }
     constexpr uint8_t kDim = 120;

@@ -25,7 +25,7 @@ public:
     // One tick of the count-up (every 0.05 s).
     void updateLabel(float dt);
     void awardSkin();
-    // The reward card of a shift that pays nothing now: what three stars pay, dimmed, or a tick when paid.
+    // The reward card of a shift that pays nothing now: what three stars pay, dimmed, or a tick once paid.
     void showPendingReward();
     void menuCallback(tk::Ref* sender);
 

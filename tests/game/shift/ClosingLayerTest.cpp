@@ -215,6 +215,42 @@ TEST_F(ClosingLayerTest, TheFirstThreeStarResultPaysOneCashAndTwoPowerOnce) {
     EXPECT_EQ(gd->power, 7);
 }
 
+TEST_F(ClosingLayerTest, TheRewardCardShowsWhatThreeStarsPayWithoutPayingIt) {
+    auto* gd = GameData::getInstance();
+    gd->targetHearts = gd->targetServed = 0;
+    gd->targetMoney = 100;
+    gd->cash = 0;
+    gd->power = 5;
+    auto dimmed = [this](const std::string& name) {
+        std::function<bool(tk::Node*)> find = [&](tk::Node* n) {
+            if (auto* s = dynamic_cast<tk::Sprite*>(n);
+                s && s->getImageName() == name && s->getOpacity() < 255)
+                return true;
+            for (auto& c : n->getChildren())
+                if (find(c)) return true;
+            return false;
+        };
+        return find(layer.get());
+    };
+    // one star: the reward waits, dimmed, and nothing is paid
+    finish(1, 2, 1, 1, 40);
+    countUp();
+    EXPECT_TRUE(dimmed("closing_cash.png"));
+    EXPECT_TRUE(dimmed("closing_power.png"));
+    EXPECT_FALSE(showsImage(layer, "public_dg.png"));
+    EXPECT_EQ(gd->cash, 0u);
+    EXPECT_EQ(gd->power, 5);
+    // three stars pay it (not dimmed); a later one-star replay shows the tick instead
+    finish(1, 2, 2, 3, 100);
+    countUp();
+    EXPECT_FALSE(dimmed("closing_cash.png"));
+    finish(1, 2, 2, 1, 40);
+    countUp();
+    EXPECT_TRUE(showsImage(layer, "public_dg.png"));
+    EXPECT_FALSE(showsImage(layer, "closing_cash.png"));
+    EXPECT_EQ(gd->cash, 1u);
+}
+
 TEST_F(ClosingLayerTest, FinishingStageThreeOfTheNewestLevelOpensTheNextLevel) {
     auto* gd = GameData::getInstance();
     gd->targetHearts = gd->targetServed = 0;
