@@ -10,6 +10,7 @@
 #include "engine/scene/Armature.h"
 #include "engine/scene/ArmatureDataManager.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "framework/LabelFit.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
@@ -121,9 +122,10 @@ void FoodMenuTableView::countCell(tk::TableViewCell* cell, ssize_t index) {
         const ContentTables::Dish* d = ContentTables::get().dish(r.id - 1000);
         if (d && d->unlock == PreviewRules::dishCounter(r.id, gd->stageCount, gd->hdStageCount))
             u->addSpriteFrame("cp_new.png", {0.84f * w, 0.98f * h}, back, 4);
-        auto name = u->addLabel(r.name, "", 18, back, {0.5f * w, 0.12f * h}, 3);
+        // Dark words on the light cell, on one line that shrinks when the name is long.
+        auto name = u->addLabel(r.name, "", 18, back, {0.5f * w, 0.12f * h}, 3, {93, 54, 30});
         name->setHorizontalAlignment(tk::TextHAlignment::CENTER);
-        name->setWidth(0.9f * w);
+        fitLabel(name.get(), {0.9f * w, 0});
     }
 }
 

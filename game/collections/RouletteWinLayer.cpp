@@ -71,7 +71,8 @@ void RouletteWinLayer::initAward(tk::Ref* sender) {
     Utils* u = Utils::getInstance();
     const RoulettePrize prize = roulettePrize(segment_);
     auto amount = [&](int value, tk::Vec2 pos) {
-        return u->addLabel(std::to_string(value), "fonts/BRLNSDB.TTF", 35, content_, pos, 1);
+        // Dark on the popup's light panel.
+        return u->addLabel(std::to_string(value), "fonts/BRLNSDB.TTF", 35, content_, pos, 1, {93, 54, 30});
     };
     if (prize.package()) {
         // Three icons at fixed places, each amount ending 5 points left of its icon.

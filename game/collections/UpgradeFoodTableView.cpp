@@ -6,6 +6,7 @@
 #include "data/GameData.h"
 #include "data/TextTemplate.h"
 #include "framework/ActionUtil.h"
+#include "framework/LabelFit.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
@@ -90,6 +91,8 @@ void UpgradeFoodTableView::cellBox(tk::TableViewCell* cell, ssize_t index) {
     auto description = u->addLabel(f.description, "", 25, back, {0.28f * w, 0.55f * h}, 1, kDescriptionColor);
     description->setAnchorPoint({0, 0.5f});
     description->setHorizontalAlignment(tk::TextHAlignment::LEFT);
+    // The words end before the star cost (or the finished stamp) on the right of the cell.
+    fitLabel(description.get(), {(f.level >= kFoodMaxLevel ? 0.67f : 0.73f) * w - 0.28f * w, 0.3f * h}, true);
     if (f.level >= kFoodMaxLevel) {
         u->addSpriteFrame("perfect_" + std::to_string(GameData::getInstance()->language) + ".png",
                           {0.82f * w, 0.5f * h}, back, 1);

@@ -19,14 +19,14 @@ const std::vector<FontSpec>& FontBaker::fonts() {
         f("btn_lv_3_num", 30, 0xfff176, 0x8b4a00),   f("btn_lv_num", 30, 0xffffff, 0x8b4a00),
         f("cfsj_num2", 28, 0xffffff, 0x6d4c41),      f("cfsj_price_num", 28, 0xffe082, 0x5d4037),
         f("cj_award_num", 26, 0xffffff, 0x5e35b1),   f("cj_jd_num", 22, 0xffffff, 0x4527a0),
-        f("count_down_num", 30, 0xffffff, 0x5d4037), f("cp_num1", 24, 0xffffff, 0x8b5a00),
-        f("cp_num2", 30, 0xffffff, 0x8b5a00),        f("cp_num3", 26, 0xfff3e0, 0x6d4c41),
+        f("count_down_num", 30, 0xfff3c4, 0x3e2723), f("cp_num1", 24, 0xffffff, 0x8b5a00),
+        f("cp_num2", 26, 0xffffff, 0x8b5a00),        f("cp_num3", 26, 0xfff3e0, 0x6d4c41),
         f("cz_num", 32, 0xffffff, 0x1b5e20),         f("dh_js_num", 30, 0xffffff, 0xbf360c),
         f("dh_num", 30, 0xffffff, 0x0d47a1),         f("green_num", 30, 0x76ff03, 0x1b5e20),
         f("gs_lv_num1", 30, 0xffffff, 0x8b4a00),     f("gs_num1", 30, 0xffffff, 0x5d4037),
         f("gs_num3", 26, 0xffffff, 0x3e2723),        f("gs_num4", 24, 0xfff176, 0x3e2723),
         f("hd_lv_num1", 30, 0xffffff, 0x4a148c),     f("hd_lv_num2", 30, 0xffcc80, 0x4a148c),
-        f("hint_xyzp_num1", 30, 0xffffff, 0x00695c), f("js_gq_num", 40, 0xffffff, 0xbf5a00),
+        f("hint_xyzp_num1", 30, 0xffffff, 0x00695c), f("js_gq_num", 40, 0xffb238, 0x5d2e00),
         f("js_num1", 34, 0xffd54f, 0x6d3b00),        f("js_num2", 34, 0xff8a80, 0x7f0000),
         f("jsj_num1", 34, 0xffffff, 0x1b5e20),       f("lct_num1", 26, 0xffffff, 0x6d4c41),
         f("lct_num2", 34, 0xffd54f, 0x6d3b00),       f("level_data_num", 28, 0xffffff, 0x5d4037),
@@ -35,7 +35,7 @@ const std::vector<FontSpec>& FontBaker::fonts() {
         f("qd_num_2", 26, 0xfff176, 0xad1457),       f("qd_num_3", 28, 0xffffff, 0x1b5e20),
         f("reset_num", 28, 0xffffff, 0x1b5e20),      f("rubbish_num", 24, 0xffffff, 0x37474f),
         f("star_num", 32, 0xffd54f, 0x6d3b00),       f("upNum", 28, 0x76ff03, 0x1b5e20),
-        f("xc_num1", 28, 0xffffff, 0x8b4a00),
+        f("xc_num1", 24, 0xf57c00, 0x3e2000),
     };
     return all;
 }

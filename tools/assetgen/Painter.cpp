@@ -740,9 +740,11 @@ void Painter::item(Canvas& c, int id, bool button) const {
     if (id >= 3100 && id < 3200) { // telephone by level
         icon(c, "phone", cx, cy, s * 0.8f);
         int lv = id - 3100;
-        if (lv > 0)
+        if (lv > 0) { // the level on a dark badge, readable on the light cells
+            c.circle(w * 0.79f, h * 0.79f, s * 0.17f, outlined(Rgba::hex(0x6d4c41), 2));
             label(c, std::to_string(lv), w * 0.6f, h * 0.6f, w * 0.38f, h * 0.38f, int(s * 0.28f), kWhite,
                   kInk);
+        }
         return;
     }
     if (id >= 3200 && id < 3300) { // lucky cat by level
@@ -760,9 +762,11 @@ void Painter::item(Canvas& c, int id, bool button) const {
         c.circle(cx + s * 0.09f, cy - s * 0.17f, s * 0.03f, Paint::solid(kInk));
         c.roundRect(cx + s * 0.2f, cy - s * 0.45f, s * 0.12f, s * 0.3f, s * 0.06f, outlined(col, 2));
         icon(c, "coin", cx, cy + s * 0.2f, s * 0.3f);
-        if (lv > 0)
+        if (lv > 0) { // the level on a dark badge, readable on the light cells
+            c.circle(w * 0.8f, h * 0.8f, s * 0.16f, outlined(Rgba::hex(0x6d4c41), 2));
             label(c, std::to_string(lv), w * 0.62f, h * 0.62f, w * 0.36f, h * 0.36f, int(s * 0.26f), kWhite,
                   kInk);
+        }
         return;
     }
     label(c, std::to_string(id), 0, 0, w, h, int(s * 0.3f), kInk, Rgba{0, 0, 0, 0});

@@ -87,8 +87,9 @@ bool AssetKinds::isPanel(const std::string& image) const {
 }
 
 bool AssetKinds::isBackground(const std::string& image) const {
-    static const std::set<std::string> kBackgrounds = {
-        "backdrop", "tile", "floor", "counter", "mask", "clear", "shade", "halo", "glow", "deco", "cloud"};
+    static const std::set<std::string> kBackgrounds = {"backdrop", "tile",  "floor", "counter",
+                                                       "mask",     "clear", "shade", "halo",
+                                                       "glow",     "deco",  "cloud", "shelf"};
     return kBackgrounds.count(kindOf(image)) != 0;
 }
 

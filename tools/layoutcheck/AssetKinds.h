@@ -18,7 +18,7 @@ public:
     bool isText(const std::string& image) const { return kindOf(image) == "text"; }
     // Shapes that words are laid on: a label whose centre falls on one must stay on it.
     bool isPanel(const std::string& image) const;
-    // Full-screen or decorative layers that may run past the frame.
+    // Full-screen or decorative layers, and the kitchen's furniture, that may run past the frame.
     bool isBackground(const std::string& image) const;
     // Solid shapes: whatever lies wholly under one is hidden from the player.
     bool isOpaque(const std::string& image) const;

@@ -44,6 +44,17 @@ std::vector<Finding> LayoutChecker::check(const std::vector<LayoutNode>& dumped)
         }
     }
     Box visible{0, 0, width_, height_};
+    // A popup dims what lies under it: words under the dimming layer and words on the popup are not
+    // read together, so only labels on the same side of every dimming layer may not overlap.
+    dimmed_.assign(nodes.size(), 0);
+    int dims = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const LayoutNode& n = nodes[i];
+        if (n.className == "LayerColor" && n.shown() && n.opacity >= 100 && n.box.w >= width_ - kSlack &&
+            n.box.h >= height_ - kSlack)
+            ++dims;
+        dimmed_[i] = dims;
+    }
     std::vector<size_t> labels;
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (hidden[i]) nodes[i].visible = false;
@@ -63,7 +74,7 @@ void LayoutChecker::overlaps(const std::vector<LayoutNode>& nodes, const std::ve
             const LayoutNode& p = nodes[labels[a]];
             const LayoutNode& q = nodes[labels[b]];
             // Only words the player can see together: a label scrolled out of its list is cut off.
-            if (p.clipped != q.clipped) continue;
+            if (p.clipped != q.clipped || dimmed_[labels[a]] != dimmed_[labels[b]]) continue;
             // A shadow or outline copy under its own label is one label.
             if (p.text == q.text && p.image == q.image && std::fabs(p.box.x - q.box.x) < 4 &&
                 std::fabs(p.box.y - q.box.y) < 4)

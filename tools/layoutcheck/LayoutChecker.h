@@ -34,6 +34,8 @@ private:
 
     const AssetKinds& kinds_;
     float width_, height_;
+    // For each node of the last check: how many full-screen dimming layers are drawn before it.
+    mutable std::vector<int> dimmed_;
 };
 
 } // namespace layoutcheck
