@@ -12,3 +12,13 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"
 # A short run of every fuzz target (a few seconds each) keeps them building and clean.
 ./scripts/fuzz.sh 4
+# Each test program also runs whole in one process, so that what one test leaves behind cannot hide
+# behind ctest's process per test.
+(
+    cd build/test/tests
+    pids=()
+    for t in engine_tests game_tests host_tests; do
+        [ -x "$t" ] && { ./"$t" --gtest_brief=1 & pids+=($!); }
+    done
+    for p in "${pids[@]}"; do wait "$p"; done
+)

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/CompositionRoot.h"
 #include "app/WelcomeScene.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
@@ -7,7 +8,6 @@
 #include "engine/platform/HostChannel.h"
 #include "framework/PlatfromBridge.h"
 #include "framework/SoundData.h"
-#include "map/PreviewScreens.h"
 #include "shift/PauseLayer.h"
 
 #include <rapidjson/prettywriter.h>
@@ -81,7 +81,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                              -100, false);
 
     // The map opens its popups by tag; the screens behind those tags register here.
-    registerPreviewScreens();
+    registerScreens();
     director->runWithScene(WelcomeScene::createScene());
     return true;
 }

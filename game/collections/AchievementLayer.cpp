@@ -8,6 +8,7 @@
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/ReadJson.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -20,8 +21,8 @@ constexpr float kExplanationWidth = 540;
 } // namespace
 
 void registerAchievementScreen() {
-    TopInformation::registerPopup(AchievementLayer::kTag,
-                                  [](int) -> tk::RefPtr<tk::Node> { return AchievementLayer::create(); });
+    ScreenRegistry::add(AchievementLayer::kTag,
+                        [](int) -> tk::RefPtr<tk::Node> { return AchievementLayer::create(); });
 }
 
 bool AchievementLayer::init() {

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "framework/ImageControl.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -30,9 +31,9 @@ std::string languageImage(const char* pattern) {
 } // namespace
 
 void registerCapsuleScreens() {
-    TopInformation::registerPopup(GashapoLayer::kTag,
-                                  [](int) -> tk::RefPtr<tk::Node> { return GashapoLayer::create(); });
-    TopInformation::registerPopup(GashapoCollectLayer::kTag, [](int tab) -> tk::RefPtr<tk::Node> {
+    ScreenRegistry::add(GashapoLayer::kTag,
+                        [](int) -> tk::RefPtr<tk::Node> { return GashapoLayer::create(); });
+    ScreenRegistry::add(GashapoCollectLayer::kTag, [](int tab) -> tk::RefPtr<tk::Node> {
         auto book = GashapoCollectLayer::create();
         if (book) book->initSkin(tab);
         return book;

@@ -15,6 +15,7 @@
 #include "framework/ImageControl.h"
 #include "framework/LabelFit.h"
 #include "framework/ReadJson.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -231,8 +232,8 @@ void RouletteLayer::onExit() {
 }
 
 void registerRouletteScreen() {
-    TopInformation::registerPopup(RouletteLayer::kTag,
-                                  [](int) -> tk::RefPtr<tk::Node> { return RouletteLayer::create(); });
+    ScreenRegistry::add(RouletteLayer::kTag,
+                        [](int) -> tk::RefPtr<tk::Node> { return RouletteLayer::create(); });
     HintLayer::openRoulette = [](tk::Node* scene) {
         if (!scene || scene->getChildByTag(RouletteLayer::kTag)) return false;
         auto roulette = RouletteLayer::create();

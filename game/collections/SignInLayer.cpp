@@ -12,6 +12,7 @@
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/RewardLabel.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -443,8 +444,7 @@ void SignInLayer::outCallback() {
 }
 
 void registerSignInScreen() {
-    TopInformation::registerPopup(SignInLayer::kTag,
-                                  [](int) -> tk::RefPtr<tk::Node> { return SignInLayer::create(); });
+    ScreenRegistry::add(SignInLayer::kTag, [](int) -> tk::RefPtr<tk::Node> { return SignInLayer::create(); });
     MapHooks::signInCheck = [] { return SignInLayer::siginRedPoint(); };
     MapHooks::signInShown = [] { return SignInLayer::showSingin; };
     RewardLabel::setSignInDue([] { return SignInLayer::canSignIn; });

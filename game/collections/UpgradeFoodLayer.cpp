@@ -12,6 +12,7 @@
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/ReadJson.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -174,6 +175,6 @@ void UpgradeFoodLayer::outCallback() {
 }
 
 void registerFoodUpgradeScreen() {
-    TopInformation::registerPopup(UpgradeFoodLayer::kTag,
-                                  [](int) -> tk::RefPtr<tk::Node> { return UpgradeFoodLayer::create(); });
+    ScreenRegistry::add(UpgradeFoodLayer::kTag,
+                        [](int) -> tk::RefPtr<tk::Node> { return UpgradeFoodLayer::create(); });
 }

@@ -10,6 +10,7 @@
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/PopupMotion.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -29,8 +30,8 @@ std::string tabLabel(int tab, int on) {
 } // namespace
 
 void registerKitchenUpgradeScreen() {
-    TopInformation::registerPopup(UpgradeKitchenLayer::kTag,
-                                  [](int) -> tk::RefPtr<tk::Node> { return UpgradeKitchenLayer::create(); });
+    ScreenRegistry::add(UpgradeKitchenLayer::kTag,
+                        [](int) -> tk::RefPtr<tk::Node> { return UpgradeKitchenLayer::create(); });
 }
 
 bool UpgradeKitchenLayer::init() {

@@ -10,6 +10,7 @@
 #include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -199,7 +200,7 @@ void RewardLabel::leave() {
         gd->signInDot = false;
         gd->pendingTip = 2;
         if (tk::Node* map = TopInformation::mapLayer())
-            if (auto signIn = TopInformation::makePopup(kSignInTag, 0))
+            if (auto signIn = ScreenRegistry::make(kSignInTag, 0))
                 map->addChild(signIn, kSignInZ, kSignInTag);
     }
     tk::RefPtr<tk::Node> keep(this);

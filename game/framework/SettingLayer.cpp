@@ -9,6 +9,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SettingRules.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
@@ -113,8 +114,7 @@ void SettingLayer::menuCallback(tk::Ref* sender) {
     case kRate: {
         tk::Node* scene = tk::Director::getInstance()->getRunningScene();
         if (!scene || scene->getChildByTag(kHintTag)) break;
-        if (auto hint = TopInformation::makePopup(kHintTag, kRateHint))
-            scene->addChild(hint, kHintZ, kHintTag);
+        if (auto hint = ScreenRegistry::make(kHintTag, kRateHint)) scene->addChild(hint, kHintZ, kHintTag);
         break;
     }
     default:
@@ -227,6 +227,6 @@ void SettingLayer::outAction() {
 }
 
 void registerSettingScreen() {
-    TopInformation::registerPopup(SettingLayer::kKey,
-                                  [](int) -> tk::RefPtr<tk::Node> { return SettingLayer::create(); });
+    ScreenRegistry::add(SettingLayer::kKey,
+                        [](int) -> tk::RefPtr<tk::Node> { return SettingLayer::create(); });
 }

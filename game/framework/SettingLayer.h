@@ -58,5 +58,5 @@ private:
     bool leaving_ = false, ending_ = false;
 };
 
-// Makes the panel openable by its number (the map's settings button opens it through TopInformation).
+// Makes the panel openable by its number (the map's settings button opens it through the ScreenRegistry).
 void registerSettingScreen();

@@ -9,6 +9,7 @@
 #include "framework/CoinLayr.h"
 #include "framework/EnergyLayer.h"
 #include "framework/ImageControl.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/StoreRules.h"
 #include "framework/TopInformation.h"
@@ -179,7 +180,7 @@ void StoreLayer::outCallback() {
     // Only the map covers popups; in the shift there is nothing to give back.
     if (parent && parent == TopInformation::mapLayer()) {
         if (auto back = storeReturn(gd->returnLayer, gd->level)) {
-            if (auto popup = TopInformation::makePopup(back->tag, back->arg))
+            if (auto popup = ScreenRegistry::make(back->tag, back->arg))
                 parent->addChild(popup, back->z, back->tag);
             else
                 gd->returnLayer = 70000; // nothing to reopen: the map is in front again
@@ -189,12 +190,12 @@ void StoreLayer::outCallback() {
 }
 
 void registerStoreScreen() {
-    TopInformation::registerPopup(StoreLayer::kTag, [](int page) -> tk::RefPtr<tk::Node> {
+    ScreenRegistry::add(StoreLayer::kTag, [](int page) -> tk::RefPtr<tk::Node> {
         auto store = StoreLayer::create();
         if (store) store->initMulitplex(page);
         return store;
     });
-    TopInformation::setStorePageSwitcher([](tk::Node* store, int page) {
+    ScreenRegistry::setStorePageSwitcher([](tk::Node* store, int page) {
         if (auto* s = dynamic_cast<StoreLayer*>(store)) s->changeMulitplex(page);
     });
 }

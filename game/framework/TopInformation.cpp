@@ -5,19 +5,18 @@
 
 #include "data/GameData.h"
 #include "engine/action/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/LabelFit.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -26,16 +25,6 @@ constexpr int kBarSheet = 34; // the pills and their icons
 tk::RefPtr<TopInformation>& instanceSlot() {
     static tk::RefPtr<TopInformation> instance;
     return instance;
-}
-
-std::map<int, TopInformation::PopupMaker>& makers() {
-    static std::map<int, TopInformation::PopupMaker> m;
-    return m;
-}
-
-TopInformation::PageSwitcher& switcher() {
-    static TopInformation::PageSwitcher s;
-    return s;
 }
 
 tk::Node* sceneChild(int tag) {
@@ -69,23 +58,6 @@ void TopInformation::reset() {
     auto& s = instanceSlot();
     if (s) s->removeFromParent();
     s.reset();
-}
-
-void TopInformation::registerPopup(int tag, PopupMaker maker) {
-    makers()[tag] = std::move(maker);
-}
-
-tk::RefPtr<tk::Node> TopInformation::makePopup(int tag, int arg) {
-    auto it = makers().find(tag);
-    if (it == makers().end() || !it->second) {
-        tk::logError("TopInformation: no screen registered for tag " + std::to_string(tag));
-        return nullptr;
-    }
-    return it->second(arg);
-}
-
-void TopInformation::setStorePageSwitcher(PageSwitcher s) {
-    switcher() = std::move(s);
 }
 
 tk::Node* TopInformation::mapLayer() {
@@ -172,10 +144,10 @@ void TopInformation::menuCallback(tk::Ref* sender) {
     if (!host) return;
     int page = tag == 3 ? kPowerPage : kCoinPage;
     if (tk::Node* store = host->getChildByTag(kStoreTag)) {
-        if (switcher()) switcher()(store, page);
+        ScreenRegistry::switchStorePage(store, page);
         return;
     }
-    if (auto store = makePopup(kStoreTag, page)) host->addChild(store, kStoreZ, kStoreTag);
+    if (auto store = ScreenRegistry::make(kStoreTag, page)) host->addChild(store, kStoreZ, kStoreTag);
 }
 
 void TopInformation::RemoveBeforeLayer() {

@@ -6,8 +6,7 @@
 
 // The currency bar across the top of the map and the shift: cash, coins and power pills that open
 // the store. One instance for the process; each scene that shows it re-parents it (attachTo).
-// Screens that come with their own code (the store, the sign-in, the popups the store reopens)
-// register a maker under their tag, so the bar and the reward panel open them by tag alone.
+// The store it opens comes from the ScreenRegistry.
 class TopInformation : public tk::Layer {
 public:
     static constexpr int kMapLayerTag = 102, kShiftLayerTag = 103, kStoreTag = 2006;
@@ -20,17 +19,9 @@ public:
     static constexpr const char* kFont = "bmFont/level_data_num.fnt";
     static constexpr const char* kInfiniteIcon = "level_power_infinite.png";
 
-    using PopupMaker = std::function<tk::RefPtr<tk::Node>(int arg)>;
-    using PageSwitcher = std::function<void(tk::Node* store, int page)>;
-
     static TopInformation* getInstance();
     // Drops the bar; the next getInstance builds it again (tests, starting over).
     static void reset();
-
-    // The maker of the screen under `tag`; `arg` is the store's page or a popup's first page.
-    static void registerPopup(int tag, PopupMaker maker);
-    static tk::RefPtr<tk::Node> makePopup(int tag, int arg);
-    static void setStorePageSwitcher(PageSwitcher switcher);
 
     // The running scene's map layer (tag 102) or shift layer (tag 103); null when absent.
     static tk::Node* mapLayer();

@@ -13,6 +13,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -363,7 +364,7 @@ void CheckedLayer::outCallback() {
     // Cleared first: the event list that reopens claims returnLayer for itself.
     gd->returnLayer = 70000;
     if (gd->gameMode == 1 && getParent()) {
-        auto list = TopInformation::makePopup(TopInformation::kEventTag, 0);
+        auto list = ScreenRegistry::make(TopInformation::kEventTag, 0);
         if (list) getParent()->addChild(list, kZ, TopInformation::kEventTag);
     }
     removeFromParent();

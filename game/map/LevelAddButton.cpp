@@ -3,6 +3,7 @@
 #include "data/GameData.h"
 #include "engine/core/Director.h"
 #include "framework/ActionUtil.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -108,7 +109,7 @@ void LevelAddButton::menuCallback(tk::Ref* sender) {
     tk::Node* map = getParent();
     if (!map) return;
     // The food menu and the capsule collection open on their first page.
-    if (auto screen = TopInformation::makePopup(tag, 0)) map->addChild(screen, kScreenZ, tag);
+    if (auto screen = ScreenRegistry::make(tag, 0)) map->addChild(screen, kScreenZ, tag);
 }
 
 void LevelAddButton::outAction() {

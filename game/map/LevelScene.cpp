@@ -16,6 +16,7 @@
 #include "framework/ImageControl.h"
 #include "framework/PlatfromBridge.h"
 #include "framework/RewardLabel.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -274,7 +275,7 @@ void LevelScene::menuCallback(tk::Ref* sender) {
     SoundData::getInstance()->playSound(kClick);
     particleAt(item);
     auto open = [this](int tag, int z, int arg, bool tagged) {
-        if (auto screen = TopInformation::makePopup(tag, arg)) {
+        if (auto screen = ScreenRegistry::make(tag, arg)) {
             if (tagged)
                 addChild(screen, z, tag);
             else
@@ -294,7 +295,7 @@ void LevelScene::menuCallback(tk::Ref* sender) {
     case kFreeSpinBtn: {
         auto* scene = tk::Director::getInstance()->getRunningScene();
         if (scene && !scene->getChildByTag(kHintTag))
-            if (auto hint = TopInformation::makePopup(kHintTag, 1)) scene->addChild(hint, 16, kHintTag);
+            if (auto hint = ScreenRegistry::make(kHintTag, 1)) scene->addChild(hint, 16, kHintTag);
         break;
     }
     case kMoreGameBtn:
@@ -333,7 +334,7 @@ void LevelScene::levelCallback(tk::Ref* sender) {
 
 void LevelScene::openPreview(int level) {
     previewGuard_ = true;
-    if (auto preview = TopInformation::makePopup(kPreviewTag, level)) addChild(preview, 10, kPreviewTag);
+    if (auto preview = ScreenRegistry::make(kPreviewTag, level)) addChild(preview, 10, kPreviewTag);
     runAction(tk::Sequence::create(tk::DelayTime::create(kPreviewGuard),
                                    tk::CallFunc::create([this] { isCanChecked(); })));
 }
@@ -345,8 +346,7 @@ void LevelScene::updataData(float) {
     gd->videoRewardPending = false;
     auto* scene = tk::Director::getInstance()->getRunningScene();
     if (!scene || scene->getChildByTag(kRouletteTag)) return;
-    if (auto roulette = TopInformation::makePopup(kRouletteTag, 0))
-        scene->addChild(roulette, 100, kRouletteTag);
+    if (auto roulette = ScreenRegistry::make(kRouletteTag, 0)) scene->addChild(roulette, 100, kRouletteTag);
 }
 
 void LevelScene::countDown() {
@@ -431,7 +431,7 @@ void LevelScene::tipStep(float) {
     tipRunning_ = false;
     auto* gd = GameData::getInstance();
     if (gd->stageCount <= 1) {
-        if (auto pointer = TopInformation::makePopup(kTutorialTag, kTutorialState))
+        if (auto pointer = ScreenRegistry::make(kTutorialTag, kTutorialState))
             addChild(pointer, 99, kTutorialTag);
         return;
     }

@@ -11,7 +11,7 @@
 // The level map (scene tag 1000, this layer tag 102): a tall scrolling picture with the 196 level
 // buttons, the lock over the unopened block and the milestone marker, and fixed on the screen the
 // currency bar, the star counter, the power countdowns, the menu buttons and the side-menu toggle.
-// Screens opened from it are made by the makers registered with TopInformation under their tags.
+// Screens opened from it are made by the makers in the ScreenRegistry under their tags.
 class LevelScene : public tk::Layer, public tk::ScrollViewDelegate {
 public:
     static constexpr int kSceneTag = 1000;

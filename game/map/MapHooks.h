@@ -3,7 +3,7 @@
 #include <functional>
 
 // What the level map asks of screens that are not part of it and are not reached by a popup tag
-// (those go through TopInformation::registerPopup): the daily sign-in's checks, the notice list and
+// (those go through ScreenRegistry::add): the daily sign-in's checks, the notice list and
 // the food menu's records. Each screen sets its entry when it exists; an empty entry answers
 // "nothing to do".
 struct MapHooks {

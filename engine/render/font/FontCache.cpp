@@ -1,11 +1,18 @@
 #include "engine/render/font/FontCache.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 
 namespace tk {
 
 FontCache& FontCache::getInstance() {
     static FontCache cache;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        // A font missing from the old run's search paths may be there in the new one.
+        Director::addResetHook([] { FontCache::getInstance().purge(); });
+    }
     return cache;
 }
 

@@ -6,6 +6,7 @@
 #include "data/AchievementData.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/Utils.h"
 #include "map/HintLayer.h"
 
@@ -121,8 +122,8 @@ protected:
     void SetUp() override {
         MapFixture::SetUp();
         registerRouletteScreen();
-        TopInformation::registerPopup(
-            HintLayer::kTag, [](int type) -> tk::RefPtr<tk::Node> { return HintLayer::createHint(type); });
+        ScreenRegistry::add(HintLayer::kTag,
+                            [](int type) -> tk::RefPtr<tk::Node> { return HintLayer::createHint(type); });
         registered.push_back(RouletteLayer::kTag);
         registered.push_back(HintLayer::kTag);
     }

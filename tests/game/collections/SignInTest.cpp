@@ -4,6 +4,7 @@
 #include "collections/SignInRules.h"
 #include "data/AchievementData.h"
 #include "framework/RewardLabel.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/TopInformation.h"
 #include "map/NewGuideLayer.h"
 #include "shift/ClosingLayer.h"
@@ -361,7 +362,7 @@ TEST_F(SignInTest, TooLittleCashOrNoGrantChangesNothing) {
     enterWith({.last = 1261220, .day = 5, .fill = 1, .cash = 9});
     EXPECT_FALSE(GameData::getInstance()->signInDot);
     // Opened by hand with nothing granted: the calendar shows, nothing is claimed.
-    map()->addChild(TopInformation::makePopup(SignInLayer::kTag, 0), SignInLayer::kZ, SignInLayer::kTag);
+    map()->addChild(ScreenRegistry::make(SignInLayer::kTag, 0), SignInLayer::kZ, SignInLayer::kTag);
     run(0.5);
     tk::RefPtr<SignInLayer> s(screen()); // kept past its removal
     ASSERT_NE(s, nullptr);
@@ -477,8 +478,8 @@ TEST_F(SignInTest, AnUnclaimedGrantKeepsItsDayTheSameDayAndIsGoneTheNext) {
 // A player who has finished shifts but no stage yet gets the first lesson's pointer after the
 // reward panel; the calendar must not open under it, where nothing can close it.
 TEST_F(SignInTest, NoCalendarOpensByItselfBeforeTheFirstLesson) {
-    TopInformation::registerPopup(
-        NewGuideLayer::kTag, [](int state) -> tk::RefPtr<tk::Node> { return NewGuideLayer::create(state); });
+    ScreenRegistry::add(NewGuideLayer::kTag,
+                        [](int state) -> tk::RefPtr<tk::Node> { return NewGuideLayer::create(state); });
     registered.push_back(NewGuideLayer::kTag);
     setKey("UUU", 1261218);
     setKey("UAA", 5);

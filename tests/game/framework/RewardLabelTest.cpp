@@ -3,6 +3,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Scene.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/TopInformation.h"
 #include "game/data/SaveDirFixture.h"
 
@@ -93,11 +94,11 @@ protected:
         scene->addChild(map, 0, TopInformation::kMapLayerTag);
         this->map = map;
         tk::Director::getInstance()->runWithScene(scene);
-        TopInformation::registerPopup(RewardLabel::kSignInTag, [](int) { return tk::Node::create(); });
+        ScreenRegistry::add(RewardLabel::kSignInTag, [](int) { return tk::Node::create(); });
     }
     void TearDown() override {
         RewardLabel::setSignInDue(nullptr);
-        TopInformation::registerPopup(RewardLabel::kSignInTag, nullptr);
+        ScreenRegistry::add(RewardLabel::kSignInTag, nullptr);
         scene.reset();
         tk::Director::reset();
         SaveDirFixture::TearDown();

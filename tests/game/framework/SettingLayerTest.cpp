@@ -3,6 +3,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "framework/ImageControl.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SettingLayer.h"
 #include "framework/SettingRules.h"
 #include "map/HintLayer.h"
@@ -36,8 +37,8 @@ protected:
         MapFixture::SetUp();
         registerSettingScreen();
         registered.push_back(SettingLayer::kKey);
-        TopInformation::registerPopup(
-            HintLayer::kTag, [](int type) -> tk::RefPtr<tk::Node> { return HintLayer::createHint(type); });
+        ScreenRegistry::add(HintLayer::kTag,
+                            [](int type) -> tk::RefPtr<tk::Node> { return HintLayer::createHint(type); });
         registered.push_back(HintLayer::kTag);
         stand_in(LevelScene::kPreviewTag);
         ImageControl::initImageResourse(0); // the settings button, as the title loads it

@@ -4,6 +4,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/ParticleSystem.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/StoreLayer.h"
 #include "framework/StorePage.h"
 #include "framework/StoreRules.h"
@@ -126,12 +127,12 @@ protected:
     void SetUp() override {
         MapFixture::SetUp();
         // Another test in this process may have registered every screen; no tutorial pointer here.
-        TopInformation::registerPopup(LevelScene::kTutorialTag, nullptr);
+        ScreenRegistry::add(LevelScene::kTutorialTag, nullptr);
         registerStoreScreen();
         registered.push_back(StoreLayer::kTag);
     }
     void TearDown() override {
-        TopInformation::setStorePageSwitcher(nullptr);
+        ScreenRegistry::setStorePageSwitcher(nullptr);
         MapFixture::TearDown();
     }
     LevelScene* enterWith(int cash, int money = 0) {
@@ -388,7 +389,7 @@ TEST_F(StoreLayerTest, AStoreInTheShiftGivesNothingBack) {
     GameData::getInstance()->returnLayer = 70003;
     auto shift = tk::Layer::create();
     tk::Director::getInstance()->getRunningScene()->addChild(shift, 0, TopInformation::kShiftLayerTag);
-    auto s = TopInformation::makePopup(StoreLayer::kTag, kStorePowerPage);
+    auto s = ScreenRegistry::make(StoreLayer::kTag, kStorePowerPage);
     ASSERT_NE(s, nullptr);
     shift->addChild(s, StoreLayer::kZ, StoreLayer::kTag);
     run(0.5);

@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/VisibleRect.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,17 @@ protected:
     void SetUp() override {
         tk::Director::reset();
         GameData::reset();
-        TopInformation::registerPopup(TopInformation::kStoreTag, [this](int page) {
+        ScreenRegistry::add(TopInformation::kStoreTag, [this](int page) {
             opened.push_back(page);
             return tk::Node::create();
         });
-        TopInformation::setStorePageSwitcher([this](tk::Node*, int page) { switched.push_back(page); });
+        ScreenRegistry::setStorePageSwitcher([this](tk::Node*, int page) { switched.push_back(page); });
         scene = tk::Scene::create();
         tk::Director::getInstance()->runWithScene(scene);
     }
     void TearDown() override {
-        TopInformation::registerPopup(TopInformation::kStoreTag, nullptr);
-        TopInformation::setStorePageSwitcher(nullptr);
+        ScreenRegistry::add(TopInformation::kStoreTag, nullptr);
+        ScreenRegistry::setStorePageSwitcher(nullptr);
         scene.reset();
         tk::Director::reset();
         GameData::reset();

@@ -112,6 +112,8 @@ TEST_F(CheckedLayerTest, MysteryBoxUntilTheRevealIsConfirmed) {
     FoodMenuTableView::initAoFoodMenu();
     CheckedLayer* p = openPreview(1);
     ASSERT_EQ(p->chosenStage(), 2);
+    // Held so that the rebuilt preview cannot take the old one's freed address.
+    tk::RefPtr<CheckedLayer> old(p);
     tk::TableViewCell* cell = cellOf(p, 1002);
     ASSERT_NE(cell, nullptr);
     EXPECT_NE(cell->getChildByTag(TableViewChecked::kBoxTag), nullptr);
@@ -134,7 +136,8 @@ TEST_F(CheckedLayerTest, MysteryBoxUntilTheRevealIsConfirmed) {
     EXPECT_EQ(ConfigXml::getProp("ABCD", "ACC_1002"), 2);
     auto* fresh = dynamic_cast<CheckedLayer*>(mapLayer->getChildByTag(CheckedLayer::kTag));
     ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, p);
+    EXPECT_NE(fresh, old.get());
+    EXPECT_EQ(old->getParent(), nullptr); // the preview that showed the box is gone
     run(0.5);
     tk::TableViewCell* shown = cellOf(fresh, 1002);
     ASSERT_NE(shown, nullptr);

@@ -1,10 +1,10 @@
 #include "map/HallowmasLayer.h"
 #include "MapFixture.h"
 
+#include "app/CompositionRoot.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
 #include "map/CheckedLayer.h"
-#include "map/PreviewScreens.h"
 #include "shift/ClosingLayer.h"
 #include "shift/GameScene.h"
 
@@ -91,7 +91,7 @@ class HallowmasLayerTest : public MapFixture {
 protected:
     void SetUp() override {
         MapFixture::SetUp();
-        registerPreviewScreens();
+        registerScreens();
         MapHooks::reset();
         for (int tag : {HallowmasLayer::kTag, CheckedLayer::kTag, 70011, 70004, 2007, 2003})
             registered.push_back(tag);

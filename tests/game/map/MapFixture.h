@@ -12,6 +12,7 @@
 #include "engine/scene/MenuItemToggle.h"
 #include "framework/MilestoneRewards.h"
 #include "framework/ReadJson.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "map/LevelScene.h"
@@ -60,7 +61,7 @@ protected:
         tk::Director::reset();
         TopInformation::reset();
         MapHooks::reset();
-        for (int tag : registered) TopInformation::registerPopup(tag, nullptr);
+        for (int tag : registered) ScreenRegistry::add(tag, nullptr);
     }
 
     static void setKey(const char* key, int value) {
@@ -106,7 +107,7 @@ protected:
     // A stand-in screen under `tag` that counts how often it was made and remembers the argument.
     void stand_in(int tag) {
         registered.push_back(tag);
-        TopInformation::registerPopup(tag, [this, tag](int arg) {
+        ScreenRegistry::add(tag, [this, tag](int arg) {
             made[tag].push_back(arg);
             return tk::RefPtr<tk::Node>(tk::Layer::create());
         });

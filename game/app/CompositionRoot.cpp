@@ -1,15 +1,17 @@
-#include "map/PreviewScreens.h"
+#include "app/CompositionRoot.h"
 
 #include "collections/AchievementLayer.h"
 #include "collections/EncyclopediaLayer.h"
 #include "collections/FoodMenuLayer.h"
 #include "collections/FoodMenuTableView.h"
 #include "collections/GashapoLayer.h"
-#include "collections/SignInLayer.h"
 #include "collections/RouletteLayer.h"
+#include "collections/SignInLayer.h"
 #include "collections/UpgradeFoodLayer.h"
 #include "collections/UpgradeKitchenLayer.h"
 #include "data/GameData.h"
+#include "engine/core/Director.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SettingLayer.h"
 #include "framework/StoreLayer.h"
 #include "framework/TopInformation.h"
@@ -20,7 +22,13 @@
 #include "map/NewGuideLayer.h"
 #include "map/RemindInformation.h"
 
-void registerPreviewScreens() {
+void registerScreens() {
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        // The map's hooks go with the registry: a run that starts over sets them again.
+        tk::Director::addResetHook([] { MapHooks::reset(); });
+    }
     registerFoodUpgradeScreen();
     registerSettingScreen();
     registerAchievementScreen();
@@ -30,20 +38,20 @@ void registerPreviewScreens() {
     registerRouletteScreen();
     registerStoreScreen();
     registerSignInScreen();
-    TopInformation::registerPopup(CheckedLayer::kTag, [](int level) -> tk::RefPtr<tk::Node> {
+    ScreenRegistry::add(CheckedLayer::kTag, [](int level) -> tk::RefPtr<tk::Node> {
         GameData::getInstance()->level = level;
         return CheckedLayer::create();
     });
-    TopInformation::registerPopup(TopInformation::kEventTag,
-                                  [](int) -> tk::RefPtr<tk::Node> { return HallowmasLayer::create(); });
-    TopInformation::registerPopup(
-        HintLayer::kTag, [](int type) -> tk::RefPtr<tk::Node> { return HintLayer::createHint(type); });
-    TopInformation::registerPopup(FoodMenuLayer::kTag, [](int dish) -> tk::RefPtr<tk::Node> {
+    ScreenRegistry::add(TopInformation::kEventTag,
+                        [](int) -> tk::RefPtr<tk::Node> { return HallowmasLayer::create(); });
+    ScreenRegistry::add(HintLayer::kTag,
+                        [](int type) -> tk::RefPtr<tk::Node> { return HintLayer::createHint(type); });
+    ScreenRegistry::add(FoodMenuLayer::kTag, [](int dish) -> tk::RefPtr<tk::Node> {
         auto menu = FoodMenuLayer::create();
         if (menu) menu->mulitplexSkin(0, dish);
         return menu;
     });
-    TopInformation::registerPopup(NewGuideLayer::kTag, [](int guideState) -> tk::RefPtr<tk::Node> {
+    ScreenRegistry::add(NewGuideLayer::kTag, [](int guideState) -> tk::RefPtr<tk::Node> {
         return NewGuideLayer::create(guideState);
     });
     MapHooks::notices = []() -> tk::RefPtr<tk::Node> {
