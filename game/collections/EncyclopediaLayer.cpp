@@ -8,6 +8,7 @@
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/PopupMotion.h"
+#include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -29,8 +30,8 @@ std::string tabLabel(int tab, int state) {
 } // namespace
 
 void registerEncyclopediaScreen() {
-    TopInformation::registerPopup(EncyclopediaLayer::kTag,
-                                  [](int) -> tk::RefPtr<tk::Node> { return EncyclopediaLayer::create(); });
+    ScreenRegistry::add(EncyclopediaLayer::kTag,
+                        [](int) -> tk::RefPtr<tk::Node> { return EncyclopediaLayer::create(); });
 }
 
 bool EncyclopediaLayer::init() {

@@ -47,5 +47,5 @@ private:
     bool leaving_ = false;
 };
 
-// Makes the screen openable by its tag (the side menu and the store open it through TopInformation).
+// Makes the screen openable by its tag (the side menu and the store open it through the ScreenRegistry).
 void registerEncyclopediaScreen();

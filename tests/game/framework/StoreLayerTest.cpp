@@ -375,7 +375,7 @@ TEST_F(StoreLayerTest, ClosingGivesTheMapBackTheCoveredPopup) {
 
     // A popup that cannot be made again (its maker fails): the map is in front and says so.
     registered.push_back(70010);
-    TopInformation::registerPopup(70010, [](int) { return tk::RefPtr<tk::Node>(); });
+    ScreenRegistry::add(70010, [](int) { return tk::RefPtr<tk::Node>(); });
     gd->returnLayer = 70010;
     openWithPill(1);
     closeStore();
