@@ -19,6 +19,8 @@
 #include "map/LevelScene.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -45,7 +47,10 @@ void setUpProcess() {
     ConfigXml::setProp("ABCD", "AAA", "40", false);
     ConfigXml::setProp("ABCD", "KKK", "46", false);
     auto* gd = GameData::getInstance();
-    gd->loadFromSave();
+    if (!gd->loadFromSave()) {
+        std::fprintf(stderr, "map_bench: the bench's save could not be written in %s\n", save.c_str());
+        std::exit(1);
+    }
     SoundData::getInstance()->loadSwitches();
     gd->initContentTables();
     LevelScene::createScene(); // warm textures, frames and glyphs

@@ -3,8 +3,8 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config ninja-build libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libtinyxml2-dev rapidjson-dev zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-      libmp3lame-dev python3-matplotlib fonts-dejavu-core fonts-wqy-microhei xvfb xauth default-jdk-headless
-      clang libclang-rt-14-dev)
+      libmp3lame-dev python3-matplotlib clang-format-14 fonts-dejavu-core fonts-wqy-microhei xvfb xauth
+      default-jdk-headless clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

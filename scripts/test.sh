@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# The test build (AddressSanitizer + UndefinedBehaviorSanitizer, warnings as errors), then every test.
+# The formatting check, then the test build (AddressSanitizer + UndefinedBehaviorSanitizer, warnings as
+# errors) and every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
+# Every C++ source as .clang-format lays it out (clang-format 14, as Debian ships it).
+find engine game host tests tools bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format-14 --dry-run -Werror
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVOK_SANITIZE=ON -DTAVOK_WERROR=ON
 cmake --build build/test
 if cmake --build build/test --target help | grep -q '^assetpack'; then cmake --build build/test --target assetpack; fi

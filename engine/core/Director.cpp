@@ -59,6 +59,7 @@ void Director::reset() {
     d->frames_ = 0;
     d->totalTime_ = 0;
     d->lastDt_ = 0;
+    d->frameEndHook_ = nullptr; // the app that set it is gone; the next one sets its own
     for (auto& hook : resetHooks()) hook();
 }
 

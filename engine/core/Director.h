@@ -71,7 +71,7 @@ public:
     void setDrawHook(std::function<void(Scene&)> hook) { drawHook_ = std::move(hook); }
     void drawScene();
     // Runs last in every mainLoop call, stopped or not: the app finishes the frame's work there
-    // (the game commits its save). Kept across reset().
+    // (the game commits its save). Dropped by reset(): the app that starts next sets its own.
     void setFrameEndHook(std::function<void()> hook) { frameEndHook_ = std::move(hook); }
 
 private:

@@ -12,6 +12,7 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/formats/Ccz.h"
@@ -70,7 +71,9 @@ void WelcomeScene::initSkin() {
 
 void WelcomeScene::addXml() {
     auto* gd = GameData::getInstance();
-    gd->loadFromSave();
+    // False: the fields are loaded and the title works, but the save could not be completed on disk.
+    if (!gd->loadFromSave())
+        tk::logError("title: the save lacked its defaults and could not be completed on disk");
     SoundData::getInstance()->loadSwitches();
     if (auto* scene = getScene()) {
         auto clock = CalculateTimes::create();

@@ -100,7 +100,7 @@ public:
     // The load sequence up to the power clock: fields, the marker (repaired when absent), dataLoaded
     // and the absence credit. False only when the save could not be made whole; the fields are
     // loaded even then, so the title still works.
-    bool loadFromSave();
+    [[nodiscard]] bool loadFromSave();
 
     // The content tables of the load sequence, from the saved progress. initAllStarVec sets starTotal
     // and initAllHdStarVec adds the event stars to it; the encyclopedia and capsule builders report

@@ -381,7 +381,7 @@ TEST_F(UpgradeFoodTest, TheNextShiftPricesDishesWithTheSavedLevels) {
     // A later start of the game reads the levels back from the save.
     GameData::reset();
     GameData* gd = GameData::getInstance();
-    gd->loadFromSave();
+    EXPECT_TRUE(gd->loadFromSave());
     gd->initContentTables();
     EXPECT_EQ(gd->upFoodVec[0].level, 1);
     EXPECT_EQ(gd->starsSpent, 6);

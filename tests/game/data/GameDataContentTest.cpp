@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         SaveDirFixture::SetUp();
         gd = GameData::getInstance();
-        gd->loadFromSave();
+        EXPECT_TRUE(gd->loadFromSave());
         gd->initContentTables();
         gd->initUpgradeVec();
         tk::Device::getInstance().clearMessageBoxes();
@@ -88,7 +88,7 @@ protected:
     }
     GameData* load() {
         GameData* gd = GameData::getInstance();
-        gd->loadFromSave();
+        EXPECT_TRUE(gd->loadFromSave());
         gd->initContentTables();
         gd->initUpgradeVec();
         return gd;

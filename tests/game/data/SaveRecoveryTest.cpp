@@ -127,7 +127,7 @@ TEST_F(SaveRecoveryTest, ASaveWithoutPlayerDataComesBackFromAGoodCopy) {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n    <BCDE/>\n</config>\n";
     spit(savePath(), bytes);
     auto* gd = GameData::getInstance();
-    gd->loadFromSave();
+    EXPECT_TRUE(gd->loadFromSave());
     EXPECT_EQ(gd->money, 555u);
     EXPECT_EQ(gd->levelMax, 1);
     EXPECT_EQ(slurp(filesContaining(".corrupt.").at(0)), bytes);

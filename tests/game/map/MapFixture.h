@@ -85,7 +85,7 @@ protected:
         setKey("AAA", levelMax);
         setKey("KKK", lock);
         auto* gd = GameData::getInstance();
-        gd->loadFromSave();
+        EXPECT_TRUE(gd->loadFromSave());
         SoundData::getInstance()->loadSwitches();
         gd->initContentTables();
         tk::Director::getInstance()->runWithScene(LevelScene::createScene());

@@ -52,7 +52,7 @@ protected:
         // Sheets the loading scene and the map have loaded before these screens open: dishes,
         // ingredients, drinks and snacks, the map's buttons (the notice icons).
         for (int sheet : {11, 19, 20, 34}) ImageControl::initImageResourse(sheet);
-        gd->loadFromSave();
+        EXPECT_TRUE(gd->loadFromSave());
         gd->initContentTables();
         gd->initUpgradeVec();
         FoodMenuTableView::initAoFoodMenu();

@@ -52,7 +52,7 @@ protected:
         tk::setTextureArchiveKey(key[0], key[1], key[2], key[3]);
 
         auto* gd = GameData::getInstance();
-        gd->loadFromSave();
+        EXPECT_TRUE(gd->loadFromSave());
         SoundData::getInstance()->loadSwitches();
         gd->initContentTables();
         gd->initUpgradeVec();
