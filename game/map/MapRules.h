@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/MilestoneRewards.h"
+
 #include <array>
 #include <string>
 
@@ -12,12 +14,10 @@ inline constexpr int kFirstLock = 31; // levels 1..30 are open from the start
 inline constexpr int kBlock = 15;
 inline constexpr int kTiles = 14;
 
-struct Milestone {
-    int marker; // selects "level_dd_bq_%d.png"
-    int level;
-};
-inline constexpr int kMilestoneCount = 50;
-extern const std::array<Milestone, kMilestoneCount> kMilestones;
+// The milestones are the reward panel's table; the map draws a marker ("level_dd_bq_%d.png") from it.
+using ::kMilestones;
+using ::Milestone;
+inline constexpr int kMilestoneCount = static_cast<int>(std::tuple_size_v<decltype(::kMilestones)>);
 
 // {levels to clear, stars needed} per lock level, index (lock - 31) / 15.
 struct LockNeed {
