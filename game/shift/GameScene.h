@@ -73,7 +73,7 @@ public:
     void setTouchRoute(TouchRoute route, std::function<void(tk::Vec2)> handler);
     bool onTouchBegan(tk::Vec2 position);
 
-    // The tutorial shows a step (4.5's NewGuideLayer at z 99, tag 2007) and answers whether it did;
+    // The tutorial shows a step (the NewGuideLayer overlay at z 99, tag 2007) and answers whether it did;
     // without a handler no step shows and the shift never waits for one.
     static std::function<bool(GameScene*, int step)> tutorialStep;
     bool showTutorialStep(int step);

@@ -26,7 +26,7 @@
 
 // A fresh process on a new save and a fixed clock, the built asset pack, the recording audio
 // backend, and the map entered the way the loading scene enters it. Save keys are set before
-// enter(); screens of later issues are stand-in nodes registered under their tags.
+// enter(); screens a test only opens are stand-in nodes registered under their tags.
 class MapFixture : public ::testing::Test {
 protected:
     void SetUp() override {
