@@ -6,8 +6,9 @@
 // The milestone reward panel the level map shows after certain levels. On entering it chooses the
 // pair for levelMax. Markers 101-106 show a modal panel whose button pays and marks the pair
 // collected ("AMM_%d_%d" = "1") in one step, so a panel left by the back key is shown again and a
-// paid one never returns; 201-205 fly a feature icon to its map button and are marked on arrival. With nothing to give it leaves at once. Leaving opens the sign-in screen when
-// one is due and its red point is set.
+// paid one never returns; 201-205 fly a feature icon to its map button and are marked on arrival. With
+// nothing to give it leaves at once. Leaving opens the sign-in screen when one is due and its red point is
+// set.
 class RewardLabel : public tk::Layer {
 public:
     static constexpr int kSignInTag = 70006, kSignInZ = 10;
