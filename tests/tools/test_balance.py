@@ -78,6 +78,17 @@ class StageSaves(unittest.TestCase):
             self.assertEqual(balance.decode_value(balance.encode_value(text)), text)
 
 
+class Progress(unittest.TestCase):
+    def test_time_left_follows_the_rate_so_far(self):
+        cases = ((1, 4, 10.0, '1 of 4', 'about 30 s left'),
+                 (3, 4, 30.0, '3 of 4', 'about 10 s left'),
+                 (4, 4, 41.0, '4 of 4', 'about 0 s left'))
+        for done, planned, elapsed, count, left in cases:
+            line = balance.progress_line(done, planned, elapsed)
+            self.assertIn(count, line)
+            self.assertIn(left, line)
+
+
 class GoalFit(unittest.TestCase):
     @staticmethod
     def row(level, stage, skill, coins, hearts=40, served=10):

@@ -20,6 +20,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 import economy
 
@@ -133,6 +134,12 @@ def play_stage(opts, work, save, family, level, stage, skill):
         err or (lines[0].get("reason") if lines else "")
 
 
+def progress_line(done, planned, elapsed):
+    """One line of progress: runs done of planned and the time left at the rate so far."""
+    left = elapsed / done * (planned - done) if done else 0
+    return f"balance: {done} of {planned} stage runs done, {elapsed:.0f} s so far, about {left:.0f} s left"
+
+
 WANT = {"good": 3, "average": 1}
 
 
@@ -237,9 +244,11 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, opts.jobs)) as pool:
             jobs = [pool.submit(play_stage, opts, work, save, *key, skill)
                     for key, save in sorted(saves.items()) for skill in skills]
-            for j in concurrent.futures.as_completed(jobs):
+            started = time.monotonic()
+            for done, j in enumerate(concurrent.futures.as_completed(jobs), 1):
                 key, r, err = j.result()
                 results[key] = (r, err)
+                print(progress_line(done, len(jobs), time.monotonic() - started), file=sys.stderr, flush=True)
     missing = [stage_name(*k) for k in stages if k not in saves]
     notes = ""
     if opts.notes:
