@@ -25,64 +25,23 @@
 //                     sheets loaded ahead are now decoded on this thread in the first frame drawing them
 // A headless run now holds the sheets' file bytes instead of about 324 MB of pixels. A window decodes
 // at load as before, async loads on their worker.
-#include "app/AppDelegate.h"
-#include "data/ConfigXml.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/headless/HeadlessAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Device.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/Random.h"
+#include "BusyStage.h"
 #include "engine/render/offscreen/OffscreenRenderer.h"
 #include "host/desktop/Autoplayer.h"
-#include "host/desktop/CommandLine.h"
-#include "host/desktop/HeadlessDriver.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <sstream>
 #include <time.h>
 
 namespace {
 
-constexpr int kWidth = 1080, kHeight = 2340;
-
-constexpr int kBusyLevel = 10, kBusyStage = 3;
-constexpr int kShiftLayerTag = 103; // the shift layer's tag in its scene
-
-void resetEngine(const std::filesystem::path& save) {
-    tk::Director::reset();
-    tk::resetAssetErrors();
-    tk::Size frame(kWidth, kHeight);
-    tk::Device::getInstance().setFrameSize(frame);
-    tk::Director::getInstance()->setFrameSize(frame);
-    tk::Random::getInstance().seed(5489u);
-    tk::FileUtils::getInstance().setWritablePath(save.string());
-    tk::FileUtils::getInstance().setSearchPaths({defaultAssetsDir()});
-    tk::Clock::getInstance().useFake("2026-12-20 12:00:00");
-    tk::AudioEngine::getInstance().setBackend(std::make_unique<tk::HeadlessAudioBackend>());
-}
-
-// The save keys of a player about to play the busy stage: every earlier stage three-starred, the level
-// open, full power, the lessons done. Written through the game's own save while it runs.
-void prepareBusySave() {
-    ConfigXml::setProp("ABCD", "AAA", std::to_string(kBusyLevel), false);
-    ConfigXml::setProp("ABCD", "FFF", "15", false);
-    for (int l = 1; l <= kBusyLevel; ++l)
-        for (int st = 1; st <= 3 && (l < kBusyLevel || st < kBusyStage); ++st)
-            ConfigXml::setProp("ABCD", ("LLL_" + std::to_string(l) + "_" + std::to_string(st)).c_str(), "3",
-                               false);
-    ConfigXml::setProp("ABCD", "CCC", std::to_string(3 * (kBusyLevel - 1) + kBusyStage), false);
-    ConfigXml::setProp("ABCD", "PPP", "1", false);
-    ConfigXml::setProp("ABCD", "QQQ", "1", false);
-}
+using namespace busy_stage;
 
 struct ShiftTime {
     double game = 0, wall = 0, cpu = 0;
+    double frameCpu = 0; // processor time inside the frames and touches; the rest is the autoplayer's looks
+    double lookShare() const { return frameCpu > 0 ? (cpu - frameCpu) / frameCpu : 0; }
     double rate() const { return wall > 0 ? game / wall : 0; }
     double cpuRate() const { return cpu > 0 ? game / cpu : 0; }
 };
@@ -103,44 +62,56 @@ struct Run {
     ShiftTime first, again;
 };
 
+// Sums this thread's processor time inside the frames and inside the touches the autoplayer sends (the
+// game's answer to them): the game's own work, against which the autoplayer's looks are measured.
+class TimedDriver : public HeadlessDriver {
+public:
+    using HeadlessDriver::HeadlessDriver;
+    double frameCpu = 0;
+    void runFrame() override {
+        double t0 = threadSeconds();
+        HeadlessDriver::runFrame();
+        frameCpu += threadSeconds() - t0;
+    }
+    void touch(tk::TouchPhase phase, tk::Vec2 designPoint) override {
+        double t0 = threadSeconds();
+        HeadlessDriver::touch(phase, designPoint);
+        frameCpu += threadSeconds() - t0;
+    }
+};
+
 // One game played by the good player (or until it gives up); false when the shifts were not played.
 // busy: the busy stage from a prepared save, played `times` in one process; otherwise the first shift of
 // a fresh save.
 bool playOnce(bool draw, bool busy, int times, Run& run) {
     namespace fs = std::filesystem;
     fs::path save = fs::temp_directory_path() / "tavok-autoplay-bench";
-    fs::remove_all(save);
-    fs::create_directories(save);
-    resetEngine(save);
-
     Options o;
     o.headless = true;
     o.autoplay.enabled = true;
     o.autoplay.stages = 1;
     int shifts = 1;
     if (busy) {
-        // a first start writes the save with its defaults; the keys then go into it
-        std::unique_ptr<tk::Application> first = createApplication();
-        std::ostringstream ignored;
-        HeadlessDriver driver(*first, o, ignored);
-        if (!driver.launch()) return false;
-        prepareBusySave();
-        resetEngine(save);
+        if (!prepareSave(save)) return false;
         o.autoplay.stages.reset();
-        o.autoplay.stage = std::make_pair(kBusyLevel, kBusyStage);
+        o.autoplay.stage = std::make_pair(kLevel, kStage);
         o.autoplay.repeat = shifts = times;
+    } else {
+        fs::remove_all(save);
+        fs::create_directories(save);
+        resetEngine(save);
     }
     std::unique_ptr<tk::Application> app = createApplication();
     std::ostringstream out;
     {
-        HeadlessDriver driver(*app, o, out);
+        TimedDriver driver(*app, o, out);
         if (!driver.launch()) return false;
         Autoplayer player(driver, o.autoplay, out);
         std::unique_ptr<tk::OffscreenRenderer> offscreen;
         if (draw) offscreen = tk::OffscreenRenderer::create(kWidth, kHeight);
         // a shift's own share: wall time from one frame to the next while it runs, looks included
         auto last = std::chrono::steady_clock::now();
-        double lastCpu = threadSeconds();
+        double lastCpu = threadSeconds(), lastFrameCpu = 0;
         int shiftsSeen = 0;
         bool inShift = false;
         uint64_t commitsBefore = ConfigXml::commitCount(), shiftBase = 0;
@@ -158,10 +129,12 @@ bool playOnce(bool draw, bool busy, int times, Run& run) {
                 ShiftTime& t = shiftsSeen == 1 ? run.first : run.again;
                 t.wall += std::chrono::duration<double>(now - last).count();
                 t.cpu += nowCpu - lastCpu;
+                t.frameCpu += driver.frameCpu - lastFrameCpu;
                 t.game += 1.0 / 60;
             }
             last = now;
             lastCpu = nowCpu;
+            lastFrameCpu = driver.frameCpu;
         });
         Autoplayer::Outcome outcome = player.run();
         if (!outcome.asked || outcome.shifts != shifts) {
@@ -208,7 +181,11 @@ void playShift(benchmark::State& state, bool draw, bool busy, int times = 1) {
         state.counters["again_game_s"] = best.again.game;
         state.counters["again_x_realtime"] = best.again.rate();
         state.counters["again_cpu_x_realtime"] = bestAgainCpu;
+        // the looks' processor time over the game's own (frames and touches) in the shift played again
+        // (goal <= 0.25)
+        state.counters["again_look_share"] = best.again.lookShare();
     }
+    state.counters["shift_look_share"] = best.first.lookShare();
 }
 
 void BM_AutoplayFirstShiftHeadless(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include <cmath>
+#include <vector>
 
 namespace tk {
 
@@ -9,15 +10,15 @@ RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions)
 }
 
 bool Sequence::init(std::vector<RefPtr<FiniteTimeAction>> actions) {
+    // the caller's vector is kept: one allocation for the start times, none per child
+    size_t nulls = std::erase_if(actions, [](const RefPtr<FiniteTimeAction>& a) { return !a; });
+    for (size_t i = 0; i < nulls; ++i) logError("Sequence::create: null action skipped");
+    actions_ = std::move(actions);
+    starts_.reserve(actions_.size());
     Micros total = 0;
-    for (auto& a : actions) {
-        if (!a) {
-            logError("Sequence::create: null action skipped");
-            continue;
-        }
+    for (auto& a : actions_) {
         starts_.push_back(total);
         total += a->getDurationMicros();
-        actions_.push_back(std::move(a));
     }
     setDurationMicros(total);
     return true;

@@ -20,6 +20,7 @@ bool Spawn::init(std::vector<RefPtr<FiniteTimeAction>> actions) {
         actions_.push_back(std::move(a));
     }
     setDurationMicros(longest);
+    finished_.assign(actions_.size(), true); // sized now, so that starting allocates nothing
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace tk {
@@ -8,10 +10,14 @@ namespace tk {
 // Intrusive reference count. Objects start at zero; the first RefPtr adopts them.
 class Ref {
 public:
-    Ref() = default;
+    Ref() { created_.fetch_add(1, std::memory_order_relaxed); }
+    // Objects made and destroyed so far in the process (nodes, actions, textures...): a frame that changed
+    // neither is steady, which the allocation benchmark tells apart.
+    static uint64_t createdCount() { return created_.load(std::memory_order_relaxed); }
+    static uint64_t destroyedCount() { return destroyed_.load(std::memory_order_relaxed); }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
-    virtual ~Ref() = default;
+    virtual ~Ref() { destroyed_.fetch_add(1, std::memory_order_relaxed); }
 
     void retain() const { ++refCount_; }
     void release() const {
@@ -22,6 +28,7 @@ public:
 
 private:
     mutable int refCount_ = 0;
+    static inline std::atomic<uint64_t> created_{0}, destroyed_{0};
 };
 
 // Owning handle. Converts to a raw pointer only from an lvalue, so a temporary from create()

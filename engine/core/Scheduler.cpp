@@ -221,10 +221,10 @@ void Scheduler::update(Micros dt) {
     now_ += dt;
     const float dts = static_cast<float>(dt) / 1e6f;
 
-    std::vector<UpdateEntry*> ups;
-    ups.reserve(updates_.size());
-    for (auto& u : updates_) ups.push_back(u.get());
-    for (UpdateEntry* u : ups) {
+    // a snapshot, as callbacks may add entries; kept between updates so a steady frame allocates nothing
+    updateSnapshot_.clear();
+    for (auto& u : updates_) updateSnapshot_.push_back(u.get());
+    for (UpdateEntry* u : updateSnapshot_) {
         if (u->removed || u->addedCycle == cycle_ || u->owner->paused) continue;
         auto fn = u->fn;
         (*fn)(dts);

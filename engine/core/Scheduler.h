@@ -68,6 +68,7 @@ private:
     std::unordered_map<void*, Target*> targets_;
     std::vector<std::unique_ptr<Target>> order_;        // scheduling order, so firing order is deterministic
     std::vector<std::unique_ptr<UpdateEntry>> updates_; // sorted by (priority, arrival)
+    std::vector<UpdateEntry*> updateSnapshot_;          // the entries one update runs
     Micros now_ = 0;
     float timeScale_ = 1.0f;
     bool updating_ = false;

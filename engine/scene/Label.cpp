@@ -147,7 +147,14 @@ void Label::layoutBMFont() {
         }
         return w;
     };
-    auto lines = wrapText(decodeUtf8(text_), dimensions_.width, advance);
+    decodeUtf8(text_, decoded_);
+    if (dimensions_.width > 0) {
+        wrapped_ = wrapText(decoded_, dimensions_.width, advance);
+        lines_.assign(wrapped_.begin(), wrapped_.end());
+    } else {
+        splitLines(decoded_, lines_);
+    }
+    const std::vector<std::u32string_view>& lines = lines_;
     float widest = 0;
     for (auto& l : lines) widest = std::max(widest, advance(l));
     float boxW = dimensions_.width > 0 ? dimensions_.width : widest;

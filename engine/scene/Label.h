@@ -84,6 +84,10 @@ protected:
     RefPtr<BMFontConfig> bm_;
     std::vector<RefPtr<Texture2D>> pages_;
     std::vector<Glyph> glyphs_;
+    // bitmap-font layout buffers, kept so that a label set every frame or second reuses their storage
+    std::u32string decoded_;
+    std::vector<std::u32string> wrapped_;
+    std::vector<std::u32string_view> lines_;
 };
 
 } // namespace tk

@@ -6,8 +6,12 @@
 namespace tk {
 
 void HeadlessAudioBackend::checkExists(const std::string& file) const {
+    // a found name is not looked up again: effects repeat on every tap (a missing one is, as an error)
+    if (found_.count(file)) return;
     if (FileUtils::getInstance().fullPathForFilename(file).empty())
         logAssetError(file, "sound file not found");
+    else
+        found_.insert(file);
 }
 
 void HeadlessAudioBackend::playMusic(const std::string& file, bool loop) {

@@ -58,6 +58,7 @@ private:
     std::map<unsigned, Effect> effects_;
     size_t oneShots_ = 0; // effects_ entries that do not loop
     std::set<std::string> preloaded_;
+    mutable std::set<std::string, std::less<>> found_; // names found by an earlier look-up
 };
 
 } // namespace tk

@@ -4,6 +4,12 @@ namespace tk {
 
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
+    decodeUtf8(s, out);
+    return out;
+}
+
+void decodeUtf8(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
@@ -34,7 +40,6 @@ std::u32string decodeUtf8(std::string_view s) {
         out.push_back(c);
         i += len;
     }
-    return out;
 }
 
 std::string encodeUtf8(std::u32string_view text) {
@@ -116,22 +121,35 @@ void wrapParagraph(std::u32string_view para, float maxWidth, const TextMeasure& 
     if (!line.empty() || lineStart) lines.push_back(std::move(line));
 }
 
-} // namespace
-
-std::vector<std::u32string> wrapText(std::u32string_view text, float maxWidth, const TextMeasure& measure) {
-    std::vector<std::u32string> lines;
-    if (text.empty()) return lines;
+// Calls f with each paragraph of text (split at '\n', a '\r' before it dropped); nothing for no text.
+template <class F> void forEachParagraph(std::u32string_view text, F&& f) {
+    if (text.empty()) return;
     size_t start = 0;
     while (true) {
         size_t nl = text.find(U'\n', start);
         std::u32string_view para =
             text.substr(start, nl == std::u32string_view::npos ? text.npos : nl - start);
         if (!para.empty() && para.back() == U'\r') para.remove_suffix(1);
-        wrapParagraph(para, maxWidth, measure, lines);
+        f(para);
         if (nl == std::u32string_view::npos) break;
         start = nl + 1;
     }
+}
+
+} // namespace
+
+std::vector<std::u32string> wrapText(std::u32string_view text, float maxWidth, const TextMeasure& measure) {
+    std::vector<std::u32string> lines;
+    forEachParagraph(text, [&](std::u32string_view para) { wrapParagraph(para, maxWidth, measure, lines); });
     return lines;
+}
+
+void splitLines(std::u32string_view text, std::vector<std::u32string_view>& lines) {
+    lines.clear();
+    forEachParagraph(text, [&](std::u32string_view para) {
+        while (!para.empty() && isSpace(para.back())) para.remove_suffix(1);
+        lines.push_back(para);
+    });
 }
 
 float alignedLineX(TextHAlignment align, float lineWidth, float boxWidth) {

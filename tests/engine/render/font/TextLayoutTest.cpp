@@ -75,3 +75,29 @@ TEST(AlignTest, LineLeftEdge) {
     EXPECT_EQ(alignedLineX(TextHAlignment::CENTER, 30, 100), 35);
     EXPECT_EQ(alignedLineX(TextHAlignment::RIGHT, 30, 100), 70);
 }
+
+// Labels without a wrap width take their lines from splitLines: exactly the lines wrapText gives them.
+TEST(TextLayoutTest, SplitLinesMatchesWrappingWithoutAWidth) {
+    const char* texts[] = {"",
+                           "a",
+                           "a b  c",
+                           "  lead",
+                           "trail  \t",
+                           "one\ntwo",
+                           "crlf\r\nx",
+                           "\n",
+                           "a\n\n b \n",
+                           "   ",
+                           "\xE4\xB8\xAD \xE6\x96\x87",
+                           "tab\tin\tthe middle"};
+    std::vector<std::u32string_view> lines;
+    std::u32string decoded = U"stale storage";
+    for (const char* t : texts) {
+        decodeUtf8(t, decoded);
+        EXPECT_EQ(decoded, decodeUtf8(t)) << t;
+        splitLines(decoded, lines);
+        std::vector<std::string> split;
+        for (auto l : lines) split.push_back(encodeUtf8(l));
+        EXPECT_EQ(split, wrap(t, 0)) << '"' << t << '"';
+    }
+}
