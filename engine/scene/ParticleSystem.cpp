@@ -7,6 +7,7 @@
 #include "engine/render/formats/Plist.h"
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <unordered_map>
 #include <zlib.h>
@@ -27,6 +28,12 @@ std::unordered_map<std::string, RefPtr<Texture2D>>& embeddedTextures() {
     return cache;
 }
 
+// Effect files parsed once per name: games start the same few effects on every tap and coin.
+std::unordered_map<std::string, std::shared_ptr<const PlistValue>>& parsedEffects() {
+    static std::unordered_map<std::string, std::shared_ptr<const PlistValue>> cache;
+    return cache;
+}
+
 void registerReset() {
     static bool done = false;
     if (done) return;
@@ -34,6 +41,7 @@ void registerReset() {
     Director::addResetHook([] {
         gSeedCounter = 0;
         embeddedTextures().clear();
+        parsedEffects().clear();
     });
 }
 
@@ -121,6 +129,10 @@ bool ParticleSystem::init() {
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     file_ = plistFile;
+    registerReset();
+    auto& cache = parsedEffects();
+    if (auto it = cache.find(plistFile); it != cache.end())
+        return initWithDictionary(*it->second, directoryOf(plistFile), plistFile);
     auto text = FileUtils::getInstance().getStringFromFile(plistFile);
     if (!text) {
         logAssetError(plistFile, "particle file not found");
@@ -133,7 +145,9 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
                       root ? "particle file is not a dictionary" : "damaged particle file: " + error);
         return false;
     }
-    return initWithDictionary(*root, directoryOf(plistFile), plistFile);
+    auto parsed = std::make_shared<const PlistValue>(std::move(*root));
+    cache.emplace(plistFile, parsed);
+    return initWithDictionary(*parsed, directoryOf(plistFile), plistFile);
 }
 
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& dir,
@@ -241,6 +255,7 @@ void ParticleSystem::stopSystem() {
 
 void ParticleSystem::resetSystem() {
     particles_.clear();
+    particles_.reserve(maxParticles_); // emitting never allocates
     elapsed_ = 0;
     nextEmitIn_ = 0;
     emitted_ = 0;

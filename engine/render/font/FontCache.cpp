@@ -26,10 +26,22 @@ TtfFont* FontCache::ttf(const std::string& file, int size) {
         logAssetError(file, "font file not found");
     } else {
         std::string error;
-        font = TtfFont::open(path, size, CJK_FALLBACK, &error);
-        if (!font) logAssetError(file, error);
+        TtfFont::FileBytes bytes = fontFile(path);
+        if (!bytes) {
+            logAssetError(file, "cannot read font file");
+        } else {
+            font =
+                TtfFont::open(bytes, size, path == CJK_FALLBACK ? nullptr : fontFile(CJK_FALLBACK), &error);
+            if (!font) logAssetError(file, error);
+        }
     }
     return ttf_.emplace(key, std::move(font)).first->second.get();
+}
+
+TtfFont::FileBytes FontCache::fontFile(const std::string& fullPath) {
+    auto it = files_.find(fullPath);
+    if (it != files_.end()) return it->second;
+    return files_.emplace(fullPath, TtfFont::readFile(fullPath)).first->second;
 }
 
 BMFontConfig* FontCache::bmFont(const std::string& file) {
@@ -49,6 +61,7 @@ BMFontConfig* FontCache::bmFont(const std::string& file) {
 
 void FontCache::purge() {
     ttf_.clear();
+    files_.clear();
     bm_.clear();
 }
 

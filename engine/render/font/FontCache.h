@@ -8,9 +8,9 @@
 
 namespace tk {
 
-// Opened TrueType faces by (file, size) and parsed bitmap-font descriptions by file, so labels that
-// share a font share its data. Files go through FileUtils; a missing or damaged one is logged once as
-// an asset error and answered with null from then on.
+// Opened TrueType faces by (file, size), each font file read once for all its sizes, and parsed
+// bitmap-font descriptions by file, so labels that share a font share its data. Files go through FileUtils; a
+// missing or damaged one is logged once as an asset error and answered with null from then on.
 class FontCache {
 public:
     static FontCache& getInstance();
@@ -24,7 +24,11 @@ public:
     void purge();
 
 private:
+    // A font file's bytes by full path, read once for all its sizes; null when it cannot be read.
+    TtfFont::FileBytes fontFile(const std::string& fullPath);
+
     std::map<std::pair<std::string, int>, std::unique_ptr<TtfFont>> ttf_;
+    std::map<std::string, TtfFont::FileBytes> files_;
     std::map<std::string, RefPtr<BMFontConfig>> bm_;
 };
 

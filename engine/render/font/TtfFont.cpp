@@ -1,4 +1,5 @@
 #include "engine/render/font/TtfFont.h"
+#include "engine/platform/FileUtils.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
@@ -12,23 +13,48 @@ bool ensureTtf() {
     return TTF_WasInit() || TTF_Init() == 0;
 }
 
+// Faces read from memory: no file is opened, nor seeked through, per size.
+TTF_Font* openFace(const std::vector<uint8_t>& bytes, int size) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    return rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
+}
+
 } // namespace
+
+TtfFont::FileBytes TtfFont::readFile(const std::string& path) {
+    auto data = FileUtils::getInstance().getDataFromFile(path);
+    if (!data || data->empty()) return nullptr;
+    return std::make_shared<const std::vector<uint8_t>>(std::move(*data));
+}
 
 std::unique_ptr<TtfFont> TtfFont::open(const std::string& path, int size, const std::string& fallbackPath,
                                        std::string* error) {
+    FileBytes primary = readFile(path);
+    if (!primary) {
+        if (error) *error = "cannot open font: cannot read " + path;
+        return nullptr;
+    }
+    return open(std::move(primary), size,
+                fallbackPath.empty() || fallbackPath == path ? nullptr : readFile(fallbackPath), error);
+}
+
+std::unique_ptr<TtfFont> TtfFont::open(FileBytes primary, int size, FileBytes fallback, std::string* error) {
     if (!ensureTtf()) {
         if (error) *error = std::string("TrueType engine failed to start: ") + TTF_GetError();
         return nullptr;
     }
     size = std::max(size, 1);
     std::unique_ptr<TtfFont> font(new TtfFont());
-    font->primary_ = TTF_OpenFont(path.c_str(), size);
+    font->primary_ = primary ? openFace(*primary, size) : nullptr;
     if (!font->primary_) {
         if (error) *error = std::string("cannot open font: ") + TTF_GetError();
         return nullptr;
     }
-    if (!fallbackPath.empty() && fallbackPath != path)
-        font->fallback_ = TTF_OpenFontIndex(fallbackPath.c_str(), size, 0);
+    font->primaryBytes_ = std::move(primary);
+    if (fallback && fallback != font->primaryBytes_) {
+        font->fallback_ = openFace(*fallback, size);
+        if (font->fallback_) font->fallbackBytes_ = std::move(fallback);
+    }
     return font;
 }
 

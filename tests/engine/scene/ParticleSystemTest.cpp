@@ -255,6 +255,27 @@ TEST_F(ParticleSystemTest, TextureEmbeddedOrNamedNextToTheFile) {
     EXPECT_EQ(trianglesDrawn(), 2 * (a->getParticleCount() + b->getParticleCount()));
 }
 
+// Effects are started on every tap: the file is read and parsed by the first system only, until the
+// Director starts over.
+TEST_F(ParticleSystemTest, AnEffectFileIsReadOncePerRun) {
+    auto first = add("lz/once.plist", effect(12, 1, -1));
+    EXPECT_EQ(first->getTotalParticles(), 12u);
+    fs::remove(dir_ / "lz/once.plist");
+    resetAssetErrors();
+    auto again = ParticleSystem::create("lz/once.plist");
+    EXPECT_EQ(again->getTotalParticles(), 12u);
+    EXPECT_TRUE(again->isActive());
+    ASSERT_TRUE(again->getTexture());
+    EXPECT_EQ(again->getTexture(), first->getTexture());
+    EXPECT_EQ(assetErrorCount(), 0);
+
+    first.reset(), again.reset(), scene_.reset();
+    Director::reset();
+    auto gone = ParticleSystem::create("lz/once.plist");
+    EXPECT_FALSE(gone->isActive());
+    EXPECT_EQ(assetErrorCount(), 1);
+}
+
 TEST_F(ParticleSystemTest, BlendFunctionsMapToBlendModes) {
     struct Case {
         int src, dst;
