@@ -2,6 +2,7 @@
 #include "engine/base/Log.h"
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace tk {
 
@@ -29,16 +30,24 @@ RefPtr<Texture2D> Texture2D::createDeferred(int width, int height, bool premulti
     return t;
 }
 
+RefPtr<Texture2D> Texture2D::createDecoded(std::vector<uint8_t> rgba, int width, int height,
+                                           bool premultiplied, const std::string& name, PixelSource source) {
+    RefPtr<Texture2D> t = createWithPixels(std::move(rgba), width, height, premultiplied, name);
+    t->source_ = std::move(source);
+    return t;
+}
+
 const std::vector<uint8_t>& Texture2D::getPixels() const {
-    if (source_) {
-        PixelSource source = std::move(source_);
-        source_ = nullptr; // one attempt: a damaged body is reported once and stays empty
+    const size_t want = size_t(width_) * size_t(height_) * 4;
+    if (source_ && !failed_ && pixels_.size() != want) {
         std::string err;
-        auto px = source(err);
-        if (px && px->size() == size_t(width_) * size_t(height_) * 4)
+        auto px = source_(err);
+        if (px && px->size() == want) {
             pixels_ = std::move(*px);
-        else
+        } else {
+            failed_ = true; // one attempt: a damaged body is reported once and stays empty
             logAssetError(name_, px ? "decoded image size differs from its header" : err);
+        }
     }
     return pixels_;
 }
@@ -57,6 +66,18 @@ std::optional<Texture2D::StoredPixels> Texture2D::takeStoredPixels(bool premulti
     if (!bytes || bytes->size() != pvrSurfaceBytes(storedFormat_, uint32_t(width_), uint32_t(height_)))
         return std::nullopt; // the RGBA path reads the file again and says what is wrong
     return StoredPixels{storedFormat_, storedPremultiplied_, std::move(*bytes)};
+}
+
+std::vector<uint8_t> Texture2D::takePixels() const {
+    getPixels();
+    if (!source_ || failed_) return pixels_;
+    return std::exchange(pixels_, {});
+}
+
+bool Texture2D::releasePixels() const {
+    if (!source_ || failed_ || pixels_.empty()) return false;
+    std::vector<uint8_t>().swap(pixels_);
+    return true;
 }
 
 void* Texture2D::backendHandle(const void* backend) const {

@@ -16,6 +16,9 @@ namespace tk {
 // inflating and premultiplying every sheet it loads was most of its loading time. Size and format come
 // from the file's header at load. A body that fails to decode then is logged as an asset error under the
 // texture's name, and the texture has no pixels: backends draw nothing with it.
+//
+// A texture with a source keeps it: once a backend holds its upload, releasePixels drops the decoded
+// copy (a sheet is 4 to 16 MB of pixels against some 100 KB of file) and the next reader decodes again.
 class Texture2D : public Ref {
 public:
     // Gives width * height * 4 bytes, or nothing with the reason in its argument.
@@ -25,12 +28,21 @@ public:
     // Decodes through source on the first getPixels (main thread only).
     static RefPtr<Texture2D> createDeferred(int width, int height, bool premultiplied,
                                             const std::string& name, PixelSource source);
+    // Pixels decoded already, with the source that gives them again after releasePixels.
+    static RefPtr<Texture2D> createDecoded(std::vector<uint8_t> rgba, int width, int height,
+                                           bool premultiplied, const std::string& name, PixelSource source);
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
-    // Empty when deferred decoding failed.
+    // Empty when decoding failed.
     const std::vector<uint8_t>& getPixels() const;
-    bool pixelsDecoded() const { return !source_; }
+    // The pixels are held now (or could not be decoded).
+    bool pixelsDecoded() const { return !source_ || failed_ || !pixels_.empty(); }
+    // Drops the decoded pixels when the source can give them again; true when it did.
+    bool releasePixels() const;
+    // The pixels for a caller that keeps its own copy (an upload): moved out when the source can give
+    // them again, copied otherwise.
+    std::vector<uint8_t> takePixels() const;
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     const std::string& getName() const { return name_; } // the file it came from
     // The file's pixels as it stores them, for a backend that can upload that layout as it is (16-bit,
@@ -58,7 +70,8 @@ public:
 
 private:
     mutable std::vector<uint8_t> pixels_;
-    mutable PixelSource source_; // set until the deferred pixels are decoded
+    mutable PixelSource source_;  // set for pixels that can be decoded (again) from their file
+    mutable bool failed_ = false; // the source failed once: reported, not tried again
     int width_ = 0, height_ = 0;
     bool premultiplied_ = true;
     std::string name_;

@@ -118,33 +118,34 @@ std::optional<TextureCache::LoadedImage> TextureCache::loadFile(const std::strin
     auto img = decodeImage(*bytes, err);
     if (!img) return std::nullopt;
     loaded.image = std::move(*img);
+    loaded.decoded = true;
+    // the file stays, so the pixels can be dropped once uploaded and decoded again when needed
+    loaded.encoded = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
     return loaded;
 }
 
 RefPtr<Texture2D> TextureCache::makeTexture(LoadedImage&& loaded, const std::string& name) {
     DecodedImage& img = loaded.image;
-    if (!loaded.encoded) {
-        auto stored = img.stored ? std::make_shared<PvrSurface>(std::move(*img.stored)) : nullptr;
-        auto tex = Texture2D::createWithPixels(std::move(img.rgba), img.width, img.height, true, name);
-        if (stored)
-            tex->setStoredPixels(stored->format, stored->premultiplied, [stored] {
-                return std::optional<std::vector<uint8_t>>(std::move(stored->pixels));
-            });
-        return tex;
-    }
+    auto stored = img.stored ? std::make_shared<PvrSurface>(std::move(*img.stored)) : nullptr;
     const std::optional<PvrInfo> pvr = loaded.pvr;
     const auto encoded = loaded.encoded;
-    auto tex = Texture2D::createDeferred(
-        img.width, img.height, true, name,
-        [bytes = std::move(loaded.encoded), w = img.width, h = img.height](std::string& err) {
-            auto decoded = decodeImage(*bytes, err);
-            if (decoded && (decoded->width != w || decoded->height != h)) {
-                err = "decoded image size differs from its header";
-                decoded.reset();
-            }
-            return decoded ? std::optional<std::vector<uint8_t>>(std::move(decoded->rgba)) : std::nullopt;
+    auto source = [bytes = std::move(loaded.encoded), w = img.width, h = img.height](std::string& err) {
+        auto decoded = decodeImage(*bytes, err);
+        if (decoded && (decoded->width != w || decoded->height != h)) {
+            err = "decoded image size differs from its header";
+            decoded.reset();
+        }
+        return decoded ? std::optional<std::vector<uint8_t>>(std::move(decoded->rgba)) : std::nullopt;
+    };
+    RefPtr<Texture2D> tex =
+        loaded.decoded ? Texture2D::createDecoded(std::move(img.rgba), img.width, img.height, true, name,
+                                                  std::move(source))
+                       : Texture2D::createDeferred(img.width, img.height, true, name, std::move(source));
+    if (stored)
+        tex->setStoredPixels(stored->format, stored->premultiplied, [stored] {
+            return std::optional<std::vector<uint8_t>>(std::move(stored->pixels));
         });
-    if (pvr && uploadsAsStored(pvr->format))
+    else if (pvr && uploadsAsStored(pvr->format))
         tex->setStoredPixels(pvr->format, pvr->premultiplied, [encoded] { return storedPixelsOf(*encoded); });
     return tex;
 }

@@ -54,11 +54,12 @@ public:
 private:
     TextureCache() = default;
     ~TextureCache();
-    // A file read for a texture: decoded pixels, or the file's bytes with the size its header gives.
+    // A file read for a texture: its bytes, with the pixels decoded or only the size its header gives.
     struct LoadedImage {
         DecodedImage image;
-        std::shared_ptr<const std::vector<uint8_t>> encoded; // set: decoding waits for the first reader
-        std::optional<PvrInfo> pvr;                          // of an encoded PVR page
+        bool decoded = false; // false: decoding waits for the first reader
+        std::shared_ptr<const std::vector<uint8_t>> encoded;
+        std::optional<PvrInfo> pvr; // of an encoded PVR page
     };
     static std::optional<LoadedImage> loadFile(const std::string& fullPath, std::string& errorOut);
     static RefPtr<Texture2D> makeTexture(LoadedImage&& loaded, const std::string& name);

@@ -2,6 +2,7 @@
 #include "engine/base/Log.h"
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace tk {
 
@@ -12,15 +13,22 @@ struct SdlRenderBackend::Upload {
     SDL_Texture* straight = nullptr; // un-premultiplied copy, made on first need
     SDL_Texture* storedT = nullptr;  // transposed copies, for triangles whose texture axes are swapped
     SDL_Texture* straightT = nullptr;
+    size_t bytes = 0;       // pixels held by the four
+    uint64_t lastFrame = 0; // the frame that last drew with it
     void free() {
-        for (SDL_Texture* t : {stored, straight, storedT, straightT})
-            if (t) SDL_DestroyTexture(t);
+        for (SDL_Texture** t : {&stored, &straight, &storedT, &straightT})
+            if (*t) SDL_DestroyTexture(*t), *t = nullptr;
+        owner->uploadedBytes_ -= bytes;
+        bytes = 0;
     }
 };
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {
     int w = 0, h = 0;
     if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) outputHeight_ = h;
+    SDL_RendererInfo info{};
+    swappedAxesWrong_ = !renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name ||
+                        std::string_view(info.name) == "software";
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -56,6 +64,7 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
         uploads_.insert(u);
         tex->setBackendHandle(this, u, &SdlRenderBackend::destroyUpload);
     }
+    u->lastFrame = frame_;
     if (!tex->hasPremultipliedAlpha()) straight = false; // already straight
     SDL_Texture*& slot =
         transposed ? (straight ? u->straightT : u->storedT) : (straight ? u->straight : u->stored);
@@ -63,8 +72,16 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
     int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
     // a page stored in a layout SDL takes goes up as it is, without the RGBA copy
-    if (!transposed && (slot = uploadStored(tex, !straight && tex->hasPremultipliedAlpha()))) return slot;
-    std::vector<uint8_t> px = tex->getPixels();
+    if (!transposed && (slot = uploadStored(tex, !straight && tex->hasPremultipliedAlpha()))) {
+        Uint32 format = 0;
+        SDL_QueryTexture(slot, &format, nullptr, nullptr, nullptr);
+        size_t bytes = size_t(w) * size_t(h) * size_t(SDL_BYTESPERPIXEL(format));
+        u->bytes += bytes;
+        uploadedBytes_ += bytes;
+        return slot;
+    }
+    // the texture's own pixels when it can decode them again, else a copy
+    std::vector<uint8_t> px = tex->takePixels();
     if (px.size() != size_t(w) * size_t(h) * 4) return nullptr; // its file did not decode (logged)
     if (straight) unpremultiplyAlpha(px);
     if (transposed) {
@@ -83,6 +100,8 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
     }
     SDL_SetTextureScaleMode(slot, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_UpdateTexture(slot, nullptr, px.data(), w * 4);
+    u->bytes += px.size();
+    uploadedBytes_ += px.size();
     return slot;
 }
 
@@ -117,6 +136,22 @@ SDL_Texture* SdlRenderBackend::uploadStored(Texture2D* tex, bool premultiplied) 
     return t;
 }
 
+void SdlRenderBackend::endFrame() {
+    if (budget_ && uploadedBytes_ > budget_) evictOverBudget();
+}
+
+void SdlRenderBackend::evictOverBudget() {
+    evictable_.clear();
+    for (Upload* u : uploads_)
+        if (u->bytes && u->lastFrame != frame_) evictable_.push_back(u);
+    std::sort(evictable_.begin(), evictable_.end(),
+              [](const Upload* a, const Upload* b) { return a->lastFrame < b->lastFrame; });
+    for (Upload* u : evictable_) {
+        if (uploadedBytes_ <= budget_) break;
+        u->free();
+    }
+}
+
 namespace {
 // Whether the triangle's texture axes run closer to the screen's y and x than to its x and y.
 // SDL's software rasteriser maps such triangles wrongly when they are screen-aligned (frames
@@ -135,6 +170,7 @@ bool axesSwapped(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
 } // namespace
 
 void SdlRenderBackend::beginFrame(Color4B clear) {
+    ++frame_;
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipEmpty_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -186,8 +222,8 @@ void SdlRenderBackend::drawBatch(Texture2D* tex, BlendMode mode, const Vertex* v
         SDL_RenderGeometry(renderer_, t, swapped_.data(), int(nv), idx + runStart, int(end - runStart));
     };
     for (size_t i = 0; i + 2 < ni; i += 3) {
-        bool sw = axesSwapped(scratch_[size_t(idx[i])], scratch_[size_t(idx[i + 1])],
-                              scratch_[size_t(idx[i + 2])], tw, th);
+        bool sw = swappedAxesWrong_ && axesSwapped(scratch_[size_t(idx[i])], scratch_[size_t(idx[i + 1])],
+                                                   scratch_[size_t(idx[i + 2])], tw, th);
         if (i == 0) runSwapped = sw;
         if (sw != runSwapped) {
             drawRun(i);

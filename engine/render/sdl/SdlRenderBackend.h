@@ -9,6 +9,10 @@ namespace tk {
 // Draws batches through SDL_RenderGeometry on any SDL_Renderer (window or software surface).
 // SDL's fixed blend modes have no premultiplied mode, so a premultiplied batch is drawn from a
 // straight-alpha copy of the texture with straight vertex colours, which blends the same.
+//
+// A texture's pixels are dropped once uploaded (it decodes them again from its file if an upload is
+// remade). With an upload budget, the uploads drawn longest ago are freed at the end of a frame while
+// the total is over it; what the frame drew always stays.
 class SdlRenderBackend : public RenderBackend {
 public:
     // The renderer stays the caller's; destroy this backend before it.
@@ -26,10 +30,13 @@ public:
     void drawBatch(Texture2D* tex, BlendMode mode, const Vertex* v, size_t nv, const int* idx,
                    size_t ni) override;
     void setClip(const Rect* worldRect) override;
-    void endFrame() override {}
+    void endFrame() override;
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Linear filtering for textures uploaded from now on; off (nearest, exact pixels) by default.
     void setSmoothScaling(bool on) { smooth_ = on; }
+    // Bytes of uploaded pixels kept past the frames that drew them; 0 (the default) keeps every upload.
+    void setUploadBudget(size_t bytes) { budget_ = bytes; }
+    size_t uploadedBytes() const { return uploadedBytes_; }
 
 private:
     struct Upload;
@@ -37,10 +44,15 @@ private:
     SDL_Texture* textureFor(Texture2D* tex, bool straight, bool transposed);
     // The texture's stored pixels in their own SDL format; null when it has none that fit.
     SDL_Texture* uploadStored(Texture2D* tex, bool premultiplied);
+    void evictOverBudget();
 
     SDL_Renderer* renderer_;
     std::unordered_set<Upload*> uploads_;
     std::vector<SDL_Vertex> scratch_, swapped_;
+    std::vector<Upload*> evictable_;
+    uint64_t frame_ = 0;
+    size_t uploadedBytes_ = 0, budget_ = 0;
+    bool swappedAxesWrong_ = false; // the software rasteriser maps turned frames wrongly
     Vec2 origin_;
     float scale_ = 1;
     int outputHeight_ = 0;

@@ -10,6 +10,13 @@
 
 namespace tk {
 
+namespace {
+// Uploads kept for sheets the last frames did not draw: about one screen's sheets, so going back to
+// the screen before does not decode everything again, while the driver's copies of sheets seen once
+// (the map's six backgrounds, closed popups) go.
+constexpr size_t kUploadBudget = 64u << 20;
+} // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError(std::string("cannot start SDL video: ") + SDL_GetError());
@@ -30,15 +37,23 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
     }
     auto backend = std::make_unique<SdlRenderBackend>(w->sdl_);
     backend->setSmoothScaling(true); // the window scales art to the display
+    backend->setUploadBudget(kUploadBudget);
     w->backend_ = backend.get();
     w->renderer_ = std::make_unique<Renderer>(std::move(backend));
-    // every frame is drawn: pixels are decoded while loading, async ones off the main thread
-    TextureCache::setDecodeOnLoad(true);
+    // Pixels are decoded in the frame that first draws them, not while loading: a sheet loaded ahead
+    // holds its file (some 100 KB) instead of 4 to 16 MB of pixels until then, and is dropped once uploaded.
     return w;
 }
 
+bool SdlWindow::usableScreenSize(int& width, int& height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+    width = r.w, height = r.h;
+    return true;
+}
+
 SdlWindow::~SdlWindow() {
-    if (renderer_) TextureCache::setDecodeOnLoad(false);
     renderer_.reset(); // textures before their renderer
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);

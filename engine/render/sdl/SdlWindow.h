@@ -18,6 +18,9 @@ class SdlWindow {
 public:
     // Null (logged) when SDL cannot open a window.
     static std::unique_ptr<SdlWindow> create(const std::string& title, int width, int height);
+    // The usable area of the first display (work area without panels), in pixels; false when SDL has
+    // no display to ask.
+    static bool usableScreenSize(int& width, int& height);
     ~SdlWindow();
 
     // Handles every pending event; false once the window has been asked to close.
