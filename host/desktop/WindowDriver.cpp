@@ -5,8 +5,9 @@
 #include <thread>
 
 namespace {
-constexpr int MAX_WINDOW_HEIGHT = 900;
-}
+constexpr int kUnknownScreenHeight = 900; // when SDL cannot say how large the screen is
+constexpr int kTitleBarRoom = 64;         // the window manager's frame around the drawing area
+} // namespace
 
 WindowDriver::WindowDriver(tk::Application& app, const Options& options, std::ostream& out)
     : Driver(app, options, out) {}
@@ -16,15 +17,22 @@ WindowDriver::~WindowDriver() {
     window_.reset();
 }
 
-void WindowDriver::windowSizeFor(int frameW, int frameH, int& w, int& h) {
-    double scale = std::min(1.0, double(MAX_WINDOW_HEIGHT) / double(frameH));
+void WindowDriver::windowSizeFor(int frameW, int frameH, int screenW, int screenH, int& w, int& h) {
+    double scale = 1.0;
+    if (screenW > 0 && screenH > 0) {
+        int roomH = std::max(1, screenH - std::min(kTitleBarRoom, screenH / 10));
+        scale = std::min({scale, double(screenW) / double(frameW), double(roomH) / double(frameH)});
+    } else {
+        scale = std::min(scale, double(kUnknownScreenHeight) / double(frameH));
+    }
     w = std::max(1, static_cast<int>(frameW * scale + 0.5));
     h = std::max(1, static_cast<int>(frameH * scale + 0.5));
 }
 
 bool WindowDriver::open(std::string& error) {
-    int w = 0, h = 0;
-    windowSizeFor(options_.frameWidth, options_.frameHeight, w, h);
+    int w = 0, h = 0, screenW = 0, screenH = 0;
+    if (!tk::SdlWindow::usableScreenSize(screenW, screenH)) screenW = screenH = 0;
+    windowSizeFor(options_.frameWidth, options_.frameHeight, screenW, screenH, w, h);
     window_ = tk::SdlWindow::create("Tavok", w, h);
     if (!window_) {
         error = "cannot open a window (is there a display?); use --headless";

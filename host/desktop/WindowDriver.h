@@ -18,8 +18,10 @@ public:
     bool open(std::string& error);
     void runFrame() override;
     tk::Micros nextFrameTime() const override { return time() + FRAME; }
-    // The window size for a frame: the frame scaled down to fit a desktop, aspect kept.
-    static void windowSizeFor(int frameW, int frameH, int& w, int& h);
+    // The window size for a frame: the frame scaled down to fit the screen's usable area (screenW x
+    // screenH, with room for the window's title bar), aspect kept; 0 for a screen of unknown size, which
+    // gets a window 900 pixels high at most.
+    static void windowSizeFor(int frameW, int frameH, int screenW, int screenH, int& w, int& h);
 
 private:
     static constexpr tk::Micros FRAME = 16'667;

@@ -11,22 +11,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(WindowDriver, WindowFitsADesktopAndKeepsTheAspect) {
+TEST(WindowDriver, WindowFitsTheScreenAndKeepsTheAspect) {
     struct Case {
-        int fw, fh, w, h;
+        int fw, fh, sw, sh, w, h;
     };
     const Case cases[] = {
-        {1080, 2340, 415, 900}, // a tall phone frame is scaled down
-        {640, 480, 640, 480},   // a small frame stays as it is
-        {720, 900, 720, 900},   // exactly the limit
-        {100, 16384, 5, 900},   // never narrower than it must be, never zero
-        {1, 16384, 1, 900},
+        {1080, 2340, 1920, 1050, 455, 986},   // a tall phone frame on a laptop screen, title bar room left
+        {1080, 2340, 3840, 2100, 940, 2036},  // a large screen gets a larger window
+        {1080, 2340, 1200, 2500, 1080, 2340}, // a screen taller than the frame and its title bar
+        {640, 480, 1920, 1050, 640, 480},     // a small frame stays as it is
+        {1536, 2048, 1000, 4000, 1000, 1333}, // a narrow screen bounds the width
+        {100, 16384, 1920, 1050, 6, 986},     // never narrower than it must be, never zero
+        {1, 16384, 1920, 1050, 1, 986},
+        {1080, 2340, 320, 200, 83, 180}, // a tiny screen: a tenth of it for the title bar
+        {1080, 2340, 0, 0, 415, 900},    // a screen of unknown size
+        {720, 900, 0, 0, 720, 900},
     };
     for (const Case& c : cases) {
         int w = 0, h = 0;
-        WindowDriver::windowSizeFor(c.fw, c.fh, w, h);
-        EXPECT_EQ(w, c.w) << c.fw << "x" << c.fh;
-        EXPECT_EQ(h, c.h) << c.fw << "x" << c.fh;
+        WindowDriver::windowSizeFor(c.fw, c.fh, c.sw, c.sh, w, h);
+        EXPECT_EQ(w, c.w) << c.fw << "x" << c.fh << " on " << c.sw << "x" << c.sh;
+        EXPECT_EQ(h, c.h) << c.fw << "x" << c.fh << " on " << c.sw << "x" << c.sh;
     }
 }
 
