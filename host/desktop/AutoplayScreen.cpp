@@ -1,10 +1,12 @@
 #include "AutoplayScreen.h"
 #include "AutoplayView.h"
+#include <string_view>
 
 namespace {
 
 // Popups that can stand over the map or the preview and must be closed or answered first.
-constexpr const char* kMapPopups[] = {
+// string_views: a class name of another length is told apart without reading it
+constexpr std::string_view kMapPopups[] = {
     "HintLayer",        "RemindInformation",   "RewardLabel",  "FoodMenuLayer",    "SignInLayer",
     "RouletteLayer",    "LockPopupLayer",      "SettingLayer", "StoreLayer",       "HallowmasLayer",
     "UpgradeFoodLayer", "UpgradeKitchenLayer", "GashapoLayer", "AchievementLayer", "EncyclopediaLayer",
@@ -16,7 +18,7 @@ int topmostMapPopup(const AutoplayView& view) {
     int top = -1;
     for (int i = 0; i < view.size(); ++i) {
         if (!view[i].record.visible) continue;
-        for (const char* c : kMapPopups)
+        for (std::string_view c : kMapPopups)
             if (view[i].record.className == c) top = i;
     }
     return top;

@@ -1,17 +1,25 @@
 #include "AutoplayView.h"
 #include "engine/scene/Node.h"
 
-void AutoplayView::captureNode(tk::Node& node, bool ancestorsVisible, int parent) {
+AutoplayView::Item& AutoplayView::nextItem() {
+    if (used_ == items_.size()) items_.emplace_back();
+    return items_[used_++];
+}
+
+void AutoplayView::captureNode(tk::Node& node, bool ancestorsVisible, int parent,
+                               const tk::AffineTransform& world) {
     node.sortAllChildren();
     // the node comes before all its children here; only relative order of siblings matters to queries
-    int self = size();
-    Item& item = items_.emplace_back();
+    int self = static_cast<int>(used_);
+    Item& item = nextItem();
     item.parent = parent;
-    describeNode(node, ancestorsVisible, item.record);
+    describeNode(node, ancestorsVisible, world, item.record);
     bool visible = ancestorsVisible && node.isVisible();
-    // a look changes nothing in the tree, so the children are walked in place
-    for (const tk::RefPtr<tk::Node>& child : node.getChildren()) captureNode(*child, visible, self);
-    items_[static_cast<size_t>(self)].end = size();
+    // a look changes nothing in the tree, so the children are walked in place, each world transform
+    // from its parent's
+    for (const tk::RefPtr<tk::Node>& child : node.getChildren())
+        captureNode(*child, visible, self, world.concat(child->getNodeToParentTransform()));
+    items_[static_cast<size_t>(self)].end = static_cast<int>(used_);
 }
 
 AutoplayView AutoplayView::capture(tk::Node& root) {
@@ -19,9 +27,16 @@ AutoplayView AutoplayView::capture(tk::Node& root) {
     thread_local size_t lastSize = 0;
     AutoplayView view;
     view.items_.reserve(lastSize);
-    view.captureNode(root, true, -1);
+    view.recapture(root);
     lastSize = view.items_.size();
     return view;
+}
+
+void AutoplayView::recapture(tk::Node& root) {
+    used_ = 0;
+    preorder_ = true;
+    captureNode(root, true, -1, root.getNodeToWorldTransform());
+    items_.resize(used_);
 }
 
 int AutoplayView::add(NodeRecord record, int parent) {
@@ -29,6 +44,7 @@ int AutoplayView::add(NodeRecord record, int parent) {
     // a subtree stays one run of items as long as every item joins the subtree that ends the list
     if (parent >= 0 && items_[static_cast<size_t>(parent)].end != self) preorder_ = false;
     items_.push_back({std::move(record), parent});
+    used_ = items_.size();
     items_.back().end = self + 1;
     for (int a = parent; a >= 0; a = items_[static_cast<size_t>(a)].parent)
         items_[static_cast<size_t>(a)].end = self + 1;

@@ -23,6 +23,9 @@ public:
     };
 
     static AutoplayView capture(tk::Node& root);
+    // The same into this view, reusing its items' storage: a look every few frames then allocates
+    // almost nothing.
+    void recapture(tk::Node& root);
     // Appends a node under parent (-1: a root) and returns its index.
     int add(NodeRecord record, int parent = -1);
 
@@ -54,10 +57,12 @@ public:
     bool menusEnabled(int item) const;
 
 private:
-    void captureNode(tk::Node& node, bool ancestorsVisible, int parent);
+    void captureNode(tk::Node& node, bool ancestorsVisible, int parent, const tk::AffineTransform& world);
+    Item& nextItem();
     // The items to scan for a query under within: its subtree's run in tree order, else all of them.
     std::pair<int, int> span(int within) const;
     std::vector<Item> items_;
+    size_t used_ = 0;      // items_ in use while capturing (the rest are old ones, kept for their storage)
     bool preorder_ = true; // every subtree is one run of items
 };
 

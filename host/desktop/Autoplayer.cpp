@@ -89,7 +89,12 @@ Autoplayer::Outcome Autoplayer::run() {
     }
     while (!driver_.ended()) {
         tk::Scene* scene = tk::Director::getInstance()->getRunningScene();
-        AutoplayView view = scene ? AutoplayView::capture(*scene) : AutoplayView();
+        // one view for the whole run: each look reuses the last one's storage
+        if (scene)
+            view_.recapture(*scene);
+        else
+            view_ = AutoplayView();
+        const AutoplayView& view = view_;
         AutoplayScreen screen = recognizeScreen(view);
         if (screen != screen_) {
             screen_ = screen;

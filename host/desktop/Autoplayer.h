@@ -4,6 +4,7 @@
 #include "AutoplayScreen.h"
 #include "AutoplayShiftPlanner.h"
 #include "AutoplaySkill.h"
+#include "AutoplayView.h"
 #include "CommandLine.h"
 #include "engine/base/Types.h"
 #include "engine/core/Scheduler.h"
@@ -14,7 +15,6 @@
 #include <optional>
 #include <string>
 
-class AutoplayView;
 struct AutoplayGuide;
 class Driver;
 
@@ -90,5 +90,6 @@ private:
     int swipes_ = 0;            // page swipes on the event list on display
     Outcome outcome_;
     std::function<void()> afterFrame_;
+    AutoplayView view_; // the last look at the screen
     std::unique_ptr<std::ofstream> trace_;
 };

@@ -41,7 +41,7 @@ public:
     void pollEnded();
 
     // Input in design points.
-    void touch(tk::TouchPhase phase, tk::Vec2 designPoint);
+    virtual void touch(tk::TouchPhase phase, tk::Vec2 designPoint);
     void keyBack();
     void background();
     void foreground();

@@ -82,18 +82,23 @@ NodeRecord describeNode(const tk::Node& node, bool ancestorsVisible) {
 }
 
 void describeNode(const tk::Node& node, bool ancestorsVisible, NodeRecord& r) {
+    describeNode(node, ancestorsVisible, node.getNodeToWorldTransform(), r);
+}
+
+void describeNode(const tk::Node& node, bool ancestorsVisible, const tk::AffineTransform& world,
+                  NodeRecord& r) {
     r.className = nodeClassName(node);
     r.tag = node.getTag();
     r.z = node.getLocalZOrder();
+    // the record's strings lend their storage to the node's description and take it back
     tk::NodeInfo info;
+    info.image.swap(r.image), info.text.swap(r.text), info.font.swap(r.font);
+    info.image.clear(), info.text.clear(), info.font.clear();
     node.describe(info);
-    r.image = std::move(info.image);
-    r.text = std::move(info.text);
-    r.font = std::move(info.font);
+    r.image.swap(info.image), r.text.swap(info.text), r.font.swap(info.font);
     r.enabled = info.enabled;
     r.selected = info.selected;
     r.percentage = info.percentage;
-    tk::AffineTransform world = node.getNodeToWorldTransform();
     tk::Vec2 anchor = world.apply(node.getAnchorPointInPoints());
     r.x = anchor.x;
     r.y = anchor.y;

@@ -31,8 +31,11 @@ struct NodeRecord {
 
 // ancestorsVisible: false when some ancestor is hidden.
 NodeRecord describeNode(const tk::Node& node, bool ancestorsVisible);
-// The same, filling every field of r in place.
+// The same, filling every field of r in place (reusing its strings' storage).
 void describeNode(const tk::Node& node, bool ancestorsVisible, NodeRecord& r);
+// The same with the node's world transform already known (a walk down the tree carries it).
+void describeNode(const tk::Node& node, bool ancestorsVisible, const tk::AffineTransform& world,
+                  NodeRecord& r);
 // The C++ class name without namespaces and template arguments ("tk::Sprite" -> "Sprite"), of the node's
 // dynamic type. The reference stays valid for the thread's lifetime.
 const std::string& nodeClassName(const tk::Node& node);
