@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tk {
 
@@ -109,24 +110,27 @@ TtfFont::Bitmap TtfFont::render(const std::vector<std::u32string>& lines, TextHA
         forEachRun(lines[li], [&](TTF_Font* face, const std::string& utf8) {
             SDL_Surface* raw = TTF_RenderUTF8_Blended(face, utf8.c_str(), SDL_Color{255, 255, 255, 255});
             if (!raw) return;
-            SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-            if (!s) return;
+            // the blended text comes as 32-bit ARGB: its alpha is read in place, without a converted copy
+            SDL_Surface* s = raw;
+            if (raw->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(raw);
+                if (!s) return;
+            }
             int y0 = top + ascent - TTF_FontAscent(face); // baselines of both faces meet
+            int sx0 = std::max(0, -x), sx1 = std::min(s->w, bmp.width - x);
             SDL_LockSurface(s);
-            for (int sy = 0; sy < s->h; ++sy) {
-                int dy = y0 + sy;
-                if (dy < 0 || dy >= bmp.height) continue;
-                auto* src = static_cast<const uint8_t*>(s->pixels) + size_t(sy) * s->pitch;
-                for (int sx = 0; sx < s->w; ++sx) {
-                    int dx = x + sx;
-                    if (dx < 0 || dx >= bmp.width) continue;
-                    uint8_t a = src[sx * 4 + 3];
-                    if (a == 0) continue;
-                    uint8_t* d = &bmp.rgba[(size_t(dy) * bmp.width + dx) * 4];
-                    // white premultiplied "over": every channel ends up the same as alpha
-                    uint8_t out = static_cast<uint8_t>(a + d[3] * (255 - a) / 255);
-                    d[0] = d[1] = d[2] = d[3] = out;
+            for (int sy = std::max(0, -y0); sy < s->h && y0 + sy < bmp.height; ++sy) {
+                auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                              size_t(sy) * size_t(s->pitch));
+                uint8_t* row = &bmp.rgba[size_t(y0 + sy) * size_t(bmp.width) * 4];
+                // white premultiplied "over": every channel ends up the same as alpha; without a branch
+                // (a clear source pixel leaves the destination as it was) the loop runs in vector lanes
+                for (int sx = sx0; sx < sx1; ++sx) {
+                    uint8_t* px = row + size_t(x + sx) * 4;
+                    uint32_t a = src[sx] >> 24, d = px[3];
+                    uint32_t out = (a + d * (255 - a) / 255) * 0x01010101u;
+                    std::memcpy(px, &out, 4);
                 }
             }
             SDL_UnlockSurface(s);
