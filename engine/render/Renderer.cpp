@@ -36,6 +36,15 @@ void Renderer::drawQuad(Texture2D* tex, BlendMode mode, const Vertex quad[4]) {
 void Renderer::drawTriangles(Texture2D* tex, BlendMode mode, const Vertex* v, size_t nv, const int* idx,
                              size_t ni) {
     if (nv == 0 || ni < 3) return;
+    if (cull_) {
+        float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
+        for (size_t i = 1; i < nv; ++i) {
+            x0 = std::min(x0, v[i].pos.x), x1 = std::max(x1, v[i].pos.x);
+            y0 = std::min(y0, v[i].pos.y), y1 = std::max(y1, v[i].pos.y);
+        }
+        if (x1 < cull_->getMinX() || x0 > cull_->getMaxX() || y1 < cull_->getMinY() || y0 > cull_->getMaxY())
+            return;
+    }
     if (!verts_.empty() && (tex != batchTex_ || mode != batchMode_)) flush();
     batchTex_ = tex;
     batchMode_ = mode;

@@ -3,6 +3,7 @@
 #include "engine/render/Texture2D.h"
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tk {
@@ -44,6 +45,9 @@ public:
     void drawTriangles(Texture2D* tex, BlendMode mode, const Vertex* v, size_t nv, const int* idx, size_t ni);
     void pushClip(const Rect& worldRect); // intersected with the current clip
     void popClip();
+    // Draws that fall wholly outside this world rectangle are dropped before the backend sees them: a
+    // window shows a part of a tall map, and the rest need not be rasterised nor its sheets uploaded.
+    void setCullRect(std::optional<Rect> worldRect) { cull_ = worldRect; }
     RenderBackend& backend() { return *backend_; }
     size_t batchesLastFrame() const { return batchesLast_; }
     size_t trianglesLastFrame() const { return trianglesLast_; }
@@ -56,6 +60,7 @@ private:
     Texture2D* batchTex_ = nullptr;
     BlendMode batchMode_ = BlendMode::Premultiplied;
     std::vector<Rect> clips_;
+    std::optional<Rect> cull_;
     size_t batches_ = 0, triangles_ = 0, batchesLast_ = 0, trianglesLast_ = 0;
 };
 

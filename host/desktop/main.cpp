@@ -4,8 +4,17 @@
 #include "app/AppDelegate.h"
 #include <cstdlib>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Sheets and their uploads come and go in blocks of megabytes; a fixed threshold keeps each in its
+    // own mapping, handed back to the system when freed, instead of letting glibc raise the threshold
+    // after the first free and keep the blocks in the heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     CommandLineResult cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (cl.help) {
         std::cout << usageText();

@@ -144,8 +144,11 @@ void SdlRenderBackend::evictOverBudget() {
     evictable_.clear();
     for (Upload* u : uploads_)
         if (u->bytes && u->lastFrame != frame_) evictable_.push_back(u);
-    std::sort(evictable_.begin(), evictable_.end(),
-              [](const Upload* a, const Upload* b) { return a->lastFrame < b->lastFrame; });
+    // drawn longest ago first; among those drawn in the same frame, by name, so runs repeat
+    std::sort(evictable_.begin(), evictable_.end(), [](const Upload* a, const Upload* b) {
+        if (a->lastFrame != b->lastFrame) return a->lastFrame < b->lastFrame;
+        return a->texture->getName() < b->texture->getName();
+    });
     for (Upload* u : evictable_) {
         if (uploadedBytes_ <= budget_) break;
         u->free();

@@ -14,7 +14,7 @@ namespace {
 // Uploads kept for sheets the last frames did not draw: about one screen's sheets, so going back to
 // the screen before does not decode everything again, while the driver's copies of sheets seen once
 // (the map's six backgrounds, closed popups) go.
-constexpr size_t kUploadBudget = 64u << 20;
+constexpr size_t kUploadBudget = 32u << 20;
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height) {
@@ -163,6 +163,8 @@ void SdlWindow::render(Scene& scene, Color4B clear, bool doPresent) {
     auto* d = Director::getInstance();
     Size visible = d->getVisibleSize();
     backend_->setView(d->getVisibleOrigin(), visible.height > 0 ? float(oh) / visible.height : 1.0f, oh);
+    renderer_->setCullRect(
+        Rect(d->getVisibleOrigin().x, d->getVisibleOrigin().y, visible.width, visible.height));
     renderer_->render(scene, clear);
     if (doPresent) present();
 }
