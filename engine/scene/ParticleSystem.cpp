@@ -28,9 +28,14 @@ std::unordered_map<std::string, RefPtr<Texture2D>>& embeddedTextures() {
     return cache;
 }
 
-// Effect files parsed once per name: games start the same few effects on every tap and coin.
-std::unordered_map<std::string, std::shared_ptr<const PlistValue>>& parsedEffects() {
-    static std::unordered_map<std::string, std::shared_ptr<const PlistValue>> cache;
+// Effect files parsed once per name and text: games start the same few effects on every tap and coin.
+// The file is still read (a few KB) so that a changed file is parsed again.
+struct ParsedEffect {
+    std::string text;
+    std::shared_ptr<const PlistValue> root;
+};
+std::unordered_map<std::string, ParsedEffect>& parsedEffects() {
+    static std::unordered_map<std::string, ParsedEffect> cache;
     return cache;
 }
 
@@ -130,14 +135,14 @@ bool ParticleSystem::init() {
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     file_ = plistFile;
     registerReset();
-    auto& cache = parsedEffects();
-    if (auto it = cache.find(plistFile); it != cache.end())
-        return initWithDictionary(*it->second, directoryOf(plistFile), plistFile);
     auto text = FileUtils::getInstance().getStringFromFile(plistFile);
     if (!text) {
         logAssetError(plistFile, "particle file not found");
         return false;
     }
+    auto& cache = parsedEffects();
+    if (auto it = cache.find(plistFile); it != cache.end() && it->second.text == *text)
+        return initWithDictionary(*it->second.root, directoryOf(plistFile), plistFile);
     std::string error;
     auto root = parsePlist(*text, error);
     if (!root || !root->isDict()) {
@@ -146,7 +151,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         return false;
     }
     auto parsed = std::make_shared<const PlistValue>(std::move(*root));
-    cache.emplace(plistFile, parsed);
+    cache[plistFile] = ParsedEffect{std::move(*text), parsed};
     return initWithDictionary(*parsed, directoryOf(plistFile), plistFile);
 }
 

@@ -255,22 +255,18 @@ TEST_F(ParticleSystemTest, TextureEmbeddedOrNamedNextToTheFile) {
     EXPECT_EQ(trianglesDrawn(), 2 * (a->getParticleCount() + b->getParticleCount()));
 }
 
-// Effects are started on every tap: the file is read and parsed by the first system only, until the
-// Director starts over.
-TEST_F(ParticleSystemTest, AnEffectFileIsReadOncePerRun) {
+// Effects are started on every tap: a file is parsed again only when its text changed, and a file that
+// went away is missing, parsed before or not.
+TEST_F(ParticleSystemTest, AnEffectFileIsParsedAgainOnlyWhenItChanges) {
     auto first = add("lz/once.plist", effect(12, 1, -1));
-    EXPECT_EQ(first->getTotalParticles(), 12u);
+    auto same = ParticleSystem::create("lz/once.plist");
+    EXPECT_EQ(same->getTotalParticles(), 12u);
+    ASSERT_TRUE(same->getTexture());
+    EXPECT_EQ(same->getTexture(), first->getTexture());
+    auto changed = add("lz/once.plist", effect(7, 1, -1));
+    EXPECT_EQ(changed->getTotalParticles(), 7u);
     fs::remove(dir_ / "lz/once.plist");
     resetAssetErrors();
-    auto again = ParticleSystem::create("lz/once.plist");
-    EXPECT_EQ(again->getTotalParticles(), 12u);
-    EXPECT_TRUE(again->isActive());
-    ASSERT_TRUE(again->getTexture());
-    EXPECT_EQ(again->getTexture(), first->getTexture());
-    EXPECT_EQ(assetErrorCount(), 0);
-
-    first.reset(), again.reset(), scene_.reset();
-    Director::reset();
     auto gone = ParticleSystem::create("lz/once.plist");
     EXPECT_FALSE(gone->isActive());
     EXPECT_EQ(assetErrorCount(), 1);
