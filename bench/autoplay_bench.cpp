@@ -122,7 +122,8 @@ bool playOnce(bool draw, bool busy, int times, Run& run) {
             double nowCpu = threadSeconds();
             bool shiftNow = s && s->getChildByTag(kShiftLayerTag);
             if (shiftNow && !inShift && ++shiftsSeen == 1) shiftBase = commitsBefore;
-            if (!shiftNow && inShift && shiftsSeen == 1) run.shiftCommits = ConfigXml::commitCount() - shiftBase;
+            if (!shiftNow && inShift && shiftsSeen == 1)
+                run.shiftCommits = ConfigXml::commitCount() - shiftBase;
             commitsBefore = ConfigXml::commitCount();
             inShift = shiftNow;
             if (shiftNow && shiftsSeen <= 2) {
