@@ -169,16 +169,16 @@ std::vector<ArtFinding> ArtCheck::run() {
 }
 
 void ArtCheck::checkSheets() {
-    for (const SheetSpec& spec : manifest_.sheets()) {
-        auto art = readSheet(art_, spec.base);
+    for (const SheetSpec& entry : manifest_.sheets()) {
+        auto art = readSheet(art_, entry.base);
         if (!art) {
-            add("missing", "sheet " + spec.base + ".plist");
+            add("missing", "sheet " + entry.base + ".plist");
             continue;
         }
         for (const auto& e : art->errors) add("format", e);
-        auto ref = readSheet(pack_, spec.base);
+        auto ref = readSheet(pack_, entry.base);
         for (const ImageSpec& img : manifest_.images()) {
-            if (img.sheet != spec.id) continue;
+            if (img.sheet != entry.id) continue;
             auto found = art->frames.find(img.name);
             if (found == art->frames.end()) {
                 // a packer fed a folder keeps the folder in the names
@@ -189,10 +189,10 @@ void ArtCheck::checkSheets() {
                            n[n.size() - img.name.size() - 1] == '/';
                 });
                 if (prefixed != art->frames.end())
-                    add("frame", spec.base + " names frame " + img.name + " \"" + prefixed->first +
+                    add("frame", entry.base + " names frame " + img.name + " \"" + prefixed->first +
                                      "\" (drop the folder prefix)");
                 else if (art->errors.empty() || !art->frames.empty())
-                    add("frame", spec.base + " lacks frame " + img.name);
+                    add("frame", entry.base + " lacks frame " + img.name);
                 continue;
             }
             tk::Size want(float(img.width), float(img.height));
@@ -200,7 +200,7 @@ void ArtCheck::checkSheets() {
                 if (auto r = ref->frames.find(img.name); r != ref->frames.end()) want = r->second;
             tk::Size got = found->second;
             if (got.width != want.width || got.height != want.height)
-                add("size", img.name + " (" + spec.base + ") is " +
+                add("size", img.name + " (" + entry.base + ") is " +
                                 sizeText(int(got.width), int(got.height)) + ", the layout gives it " +
                                 sizeText(int(want.width), int(want.height)));
         }
