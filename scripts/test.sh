@@ -7,7 +7,11 @@ cd "$(dirname "$0")/.."
 # Every C++ source as .clang-format lays it out (clang-format 14, as Debian ships it).
 find engine game host tests tools bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format-14 --dry-run -Werror
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVOK_SANITIZE=ON -DTAVOK_WERROR=ON
+# The layout tours play with a tavok built without sanitizers (several times faster, the same layout).
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOK_TESTS=OFF -DTAVOK_BENCH=OFF
+cmake --build build/release --target tavok
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVOK_SANITIZE=ON -DTAVOK_WERROR=ON \
+    -DTAVOK_LAYOUT_TAVOK="$PWD/build/release/tavok"
 cmake --build build/test
 if cmake --build build/test --target help | grep -q '^assetpack'; then cmake --build build/test --target assetpack; fi
 # LeakSanitizer is on for every test; scripts/lsan.supp names the few system libraries it must let be.

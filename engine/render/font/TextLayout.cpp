@@ -76,6 +76,44 @@ bool isSpace(char32_t c) {
     return c == U' ' || c == U'\t';
 }
 
+// Closing brackets, stops, commas, small kana, the long-vowel and iteration marks: never the first
+// character of a line (a line that starts with a lone "。" reads as broken in Japanese and Chinese).
+bool mustNotStartLine(char32_t c) {
+    static constexpr std::u32string_view kClosers = U"、。，．・：；？！）」』】〕〉》｝］〙〗〟’”"
+                                                    U"ーぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+                                                    U"ゝゞヽヾ々〻～％｡､｣)]},.!?:;%";
+    return kClosers.find(c) != std::u32string_view::npos;
+}
+
+// Opening brackets: never the last character of a line, they go with what follows.
+bool mustNotEndLine(char32_t c) {
+    static constexpr std::u32string_view kOpeners = U"（「『【〔〈《｛［〘〖〝‘“｢([{";
+    return kOpeners.find(c) != std::u32string_view::npos;
+}
+
+// End of the smallest piece that may start at i: one ideograph, or a run of other non-space characters.
+size_t pieceEnd(std::u32string_view para, size_t i) {
+    size_t j = i + 1;
+    if (!breaksAnywhere(para[i]))
+        while (j < para.size() && !isSpace(para[j]) && !breaksAnywhere(para[j])) ++j;
+    return j;
+}
+
+// End of the unit that wraps as one starting at i: the piece with the closing punctuation after it,
+// and an opening bracket together with the piece it opens.
+size_t unitEnd(std::u32string_view para, size_t i) {
+    size_t j = pieceEnd(para, i);
+    while (j < para.size() && !isSpace(para[j])) {
+        if (mustNotStartLine(para[j]))
+            ++j;
+        else if (mustNotEndLine(para[j - 1]))
+            j = pieceEnd(para, j);
+        else
+            break;
+    }
+    return j;
+}
+
 void wrapParagraph(std::u32string_view para, float maxWidth, const TextMeasure& measure,
                    std::vector<std::u32string>& lines) {
     std::u32string line, pending;
@@ -88,9 +126,7 @@ void wrapParagraph(std::u32string_view para, float maxWidth, const TextMeasure& 
                 while (i < para.size() && isSpace(para[i])) pending.push_back(para[i++]);
                 continue;
             }
-            size_t j = i + 1;
-            if (!breaksAnywhere(para[i]))
-                while (j < para.size() && !isSpace(para[j]) && !breaksAnywhere(para[j])) ++j;
+            size_t j = unitEnd(para, i);
             unit.assign(para.substr(i, j - i));
             i = j;
         }

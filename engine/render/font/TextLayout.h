@@ -19,7 +19,9 @@ std::string encodeUtf8(std::u32string_view text);
 using TextMeasure = std::function<float(std::u32string_view)>;
 
 // Splits text into lines at '\n' and, when maxWidth > 0, wraps greedily at spaces. Ideographs may break
-// anywhere; a word wider than the line is broken between characters. Spaces at a wrap point are dropped.
+// anywhere, except that closing punctuation stays with the character before it and an opening bracket
+// with the one after it; a word wider than the line is broken between characters. Spaces at a wrap point
+// are dropped.
 std::vector<std::u32string> wrapText(std::u32string_view text, float maxWidth, const TextMeasure& measure);
 // The lines wrapText gives without a width, as views into text, into lines (reused): each paragraph
 // without its trailing spaces (and a '\r' before its '\n'). A label laid out every second allocates nothing.

@@ -16,6 +16,13 @@ std::vector<std::string> wrap(const std::string& text, float width) {
     return out;
 }
 
+struct WrapCase {
+    const char* name;
+    std::string text;
+    float width;
+    std::vector<std::string> lines;
+};
+
 } // namespace
 
 TEST(Utf8Test, DecodesValidTextAndReplacesMalformedBytes) {
@@ -42,12 +49,7 @@ TEST(Utf8Test, EncodeRoundTrips) {
 }
 
 TEST(WrapTextTest, Table) {
-    struct Case {
-        const char* name;
-        std::string text;
-        float width;
-        std::vector<std::string> lines;
-    } cases[] = {
+    const WrapCase cases[] = {
         {"no width: one line", "hello big world", 0, {"hello big world"}},
         {"fits exactly", "hello", 50, {"hello"}},
         {"wraps at spaces", "hello big world", 90, {"hello big", "world"}},
@@ -62,6 +64,22 @@ TEST(WrapTextTest, Table) {
          {"\xE4\xB8\xAD\xE6\x96\x87", "\xE5\xAD\x97"}},
         {"leading spaces of a paragraph stay", "  ab", 0, {"  ab"}},
         {"narrower than one character still progresses", "abc", 5, {"a", "b", "c"}},
+    };
+    for (auto& c : cases) EXPECT_EQ(wrap(c.text, c.width), c.lines) << c.name;
+}
+
+// Japanese and Chinese line breaking: closing punctuation never starts a line, an opening bracket never
+// ends one (each case would break differently by ideographs alone).
+TEST(WrapTextTest, PunctuationStaysWithItsCharacter) {
+    const WrapCase cases[] = {
+        {"full stop goes down with the character before it", "あいう。えお", 30, {"あい", "う。え", "お"}},
+        {"comma and closing bracket", "あいう、「え」", 30, {"あい", "う、", "「え」"}},
+        {"opening bracket goes down with what it opens", "あい「う」", 30, {"あい", "「う」"}},
+        {"a run of closers", "あい」。う", 30, {"あ", "い」。", "う"}},
+        {"small kana and the long vowel", "あちょっとコーヒー", 30, {"あ", "ちょっ", "とコー", "ヒー"}},
+        {"Chinese full-width comma", "中文字，好", 30, {"中文", "字，好"}},
+        {"a Latin word in brackets", "あい「ab」", 40, {"あい", "「ab」"}},
+        {"punctuation that fits stays on the line", "あい。", 30, {"あい。"}},
     };
     for (auto& c : cases) EXPECT_EQ(wrap(c.text, c.width), c.lines) << c.name;
 }
