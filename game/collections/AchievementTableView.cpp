@@ -4,6 +4,7 @@
 #include "data/AchievementData.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "engine/scene/ProgressTimer.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
@@ -153,8 +154,10 @@ void AchievementTableView::menuCallback(tk::Ref* sender) {
     SoundData::getInstance()->playSound("mp3/sound_lqcj.mp3");
     GameData* gd = GameData::getInstance();
     gd->achievementStars += 1;
-    ConfigXml::setProp("ABCD", ("ZZZ1_" + std::to_string(id)).c_str(), std::to_string(claim.tier), false);
-    ConfigXml::setProp("ABCD", ("ABB1_" + std::to_string(id)).c_str(), std::to_string(claim.state), false);
+    ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::numbered(SaveKeys::kAchievementTier, id).c_str(),
+                       std::to_string(claim.tier), false);
+    ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::numbered(SaveKeys::kAchievementState, id).c_str(),
+                       std::to_string(claim.state), false);
     // The next tier's target before the rewards count, so a completed achievement counts no more.
     data->aoAchievementInit();
 

@@ -3,6 +3,7 @@
 #include "data/AchievementData.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -35,7 +36,8 @@ bool CheckedEncyclopedia::collect(int id) {
             if (bk.id == id) {
                 if (bk.collected) return false;
                 bk.collected = true;
-                ConfigXml::setProp("ABCD", format("APP_%d", id).c_str(), "1", false);
+                ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::numbered(SaveKeys::kEncyclopedia, id).c_str(),
+                                   "1", false);
                 AchievementData::getInstance()->achievementCount(16, collectedCount());
                 return true;
             }

@@ -1,12 +1,13 @@
 #pragma once
 #include "data/Food.h"
+#include "data/SaveRanges.h"
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // The arithmetic of ingredient upgrades, apart from the screen.
 
-inline constexpr int kFoodMaxLevel = 5;
+inline constexpr int kFoodMaxLevel = SaveRanges::kMaxIngredientLevel;
 inline constexpr int kFoodResetCash = 200;
 // What a tap costs when its cell shows no cost: more stars than the game can hand out.
 inline constexpr int kFoodMissingCost = 10000;

@@ -5,6 +5,7 @@
 #include "data/AchievementData.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
@@ -111,7 +112,7 @@ void RouletteWinLayer::pay() {
     gd->power += prize.power;
     if (prize.powerMax > 0) {
         gd->powerMax += prize.powerMax;
-        ConfigXml::setProp("ABCD", "GGG", std::to_string(gd->powerMax), false);
+        ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kPowerMax, std::to_string(gd->powerMax), false);
     } else {
         gd->saveData(prize.saveKind);
     }

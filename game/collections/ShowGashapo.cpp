@@ -4,6 +4,7 @@
 #include "data/AchievementData.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -93,7 +94,8 @@ void ShowGashapo::collect() {
     GameData* gd = GameData::getInstance();
     new_ = CapsuleRules::markOwned(gd->ndGroupVec, capsule_.id);
     if (new_) {
-        ConfigXml::setProp("ABCD", ("AQQ_" + std::to_string(capsule_.id)).c_str(), "1", false);
+        ConfigXml::setProp(SaveKeys::kPlayer,
+                           SaveKeys::numbered(SaveKeys::kCapsulesOwned, capsule_.id).c_str(), "1", false);
         if (auto badge = tk::Armature::create("new!")) {
             badge->setPosition(Utils::setAbsolutePos(520, 945));
             tk::Armature* raw = badge;

@@ -4,6 +4,8 @@
 #include "data/AchievementData.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
+#include "data/SaveRanges.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Clock.h"
@@ -52,7 +54,7 @@ tk::Vec2 at(float x, float y) {
 }
 
 void setKey(const char* key, int value) {
-    ConfigXml::setProp("ABCD", key, numbered("%d", value), false);
+    ConfigXml::setProp(SaveKeys::kPlayer, key, numbered("%d", value), false);
 }
 
 tk::Node* buttonOf(tk::Menu* menu) {
@@ -106,21 +108,24 @@ bool SignInLayer::siginRedPoint() {
     if (canSignIn) return true;
     const std::tm today = tk::Clock::getInstance().localDate();
     nowDate = dateNumber(today.tm_year, today.tm_mon + 1, today.tm_mday);
-    const Rollover r = rollover(ConfigXml::getProp("ABCD", "UUU"), nowDate, ConfigXml::getProp("ABCD", "UAC"),
-                                ConfigXml::getProp("ABCD", "UAD"), ConfigXml::getProp("ABCD", "UAA"),
-                                ConfigXml::getProp("ABCD", "UAB") == 1);
+    auto saved = [](const char* key) { return ConfigXml::getProp(SaveKeys::kPlayer, key); };
+    // The day and the make-ups are brought into the calendar by rollover itself.
+    const Rollover r =
+        rollover(SaveRanges::date(saved(SaveKeys::kLastDailyCheck)), nowDate, saved(SaveKeys::kSignInDay),
+                 saved(SaveKeys::kSignInMakeUps), SaveRanges::count(saved(SaveKeys::kSignInPlays)),
+                 saved(SaveKeys::kSignInShown) == 1);
     continuousDay = r.continuousDay;
     fillCount = r.fillCount;
     playCount = r.playCount;
     showSingin = r.showSingin;
     canSignIn = r.canSignIn;
     nextCount = r.nextCount;
-    if (r.clearShown) ConfigXml::setProp("ABCD", "UAB", "0", false);
+    if (r.clearShown) ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kSignInShown, "0", false);
     if (r.granted) {
-        setKey("UUU", nowDate);
-        ConfigXml::setProp("ABCD", "UAB", "1", false);
-        setKey("UAA", 0);
-        setKey("UAD", fillCount);
+        setKey(SaveKeys::kLastDailyCheck, nowDate);
+        ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kSignInShown, "1", false);
+        setKey(SaveKeys::kSignInPlays, 0);
+        setKey(SaveKeys::kSignInMakeUps, fillCount);
     }
     return canSignIn;
 }
@@ -287,8 +292,8 @@ void SignInLayer::makeUp() {
     fillCount -= 1;
     awardWithIdx(slot);
     continuousDay += 1;
-    setKey("UAD", fillCount);
-    setKey("UAC", continuousDay);
+    setKey(SaveKeys::kSignInMakeUps, fillCount);
+    setKey(SaveKeys::kSignInDay, continuousDay);
     if (fillCount == 0) disableMakeUp();
 }
 
@@ -423,7 +428,7 @@ void SignInLayer::inCallback() {
     if (!canSignIn) return;
     canSignIn = false;
     awardWithIdx(grantedSlot(continuousDay));
-    setKey("UAC", continuousDay);
+    setKey(SaveKeys::kSignInDay, continuousDay);
 }
 
 void SignInLayer::outAction() {

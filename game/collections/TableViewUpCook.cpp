@@ -5,6 +5,7 @@
 #include "data/ConfigXml.h"
 #include "data/ContentTables.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -214,7 +215,8 @@ void TableViewUpCook::menuCallback(tk::Ref* sender) {
         return;
     const int id = u->id, level = u->level + 1;
     if (!KitchenList::pay(u->coinPrice, u->cashPrice)) return;
-    ConfigXml::setProp("ABCD", KitchenList::format("OOO_%d", id).c_str(), std::to_string(level), false);
+    ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::numbered(SaveKeys::kItemLevel, id).c_str(),
+                       std::to_string(level), false);
     gd->initUpgradeVec();
     updataCell();
 }

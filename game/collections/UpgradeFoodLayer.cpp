@@ -5,6 +5,7 @@
 #include "data/AchievementData.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "data/TextTemplate.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -128,10 +129,11 @@ void UpgradeFoodLayer::reset() {
         f.level = 0;
         f.price = foodPrice(0);
         f.description = fillTemplate(tmpl, {0});
-        ConfigXml::setProp("ABCD", ("NNN_" + std::to_string(f.id)).c_str(), "0", false);
+        ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::numbered(SaveKeys::kIngredientLevel, f.id).c_str(),
+                           "0", false);
     }
     gd->starsSpent = 0;
-    ConfigXml::setProp("ABCD", "HHH", "0", false);
+    ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kStarsSpent, "0", false);
     if (list_) {
         list_->initVec();
         list_->updataCell();

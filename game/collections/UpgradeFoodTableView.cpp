@@ -4,6 +4,7 @@
 #include "data/AchievementData.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "data/TextTemplate.h"
 #include "framework/ActionUtil.h"
 #include "framework/LabelFit.h"
@@ -135,10 +136,11 @@ void UpgradeFoodTableView::menuCallback(tk::Ref* sender) {
     SoundData::getInstance()->playSound("mp3/sound_cjsj.mp3");
 
     gd->starsSpent += cost;
-    ConfigXml::setProp("ABCD", "HHH", std::to_string(gd->starsSpent), false);
+    ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kStarsSpent, std::to_string(gd->starsSpent), false);
     food->level += 1;
     food->price = foodPrice(food->level);
-    ConfigXml::setProp("ABCD", ("NNN_" + std::to_string(id)).c_str(), std::to_string(food->level), false);
+    ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::numbered(SaveKeys::kIngredientLevel, id).c_str(),
+                       std::to_string(food->level), false);
     food->description = levelDescription(food->level);
     for (Food& mine : foods_)
         if (mine.id == id) {

@@ -4,6 +4,7 @@
 #include "collections/TableViewUpCook.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
@@ -111,7 +112,8 @@ void UpgradeKitchenTableView::menuCallback(tk::Ref* sender) {
     if (!u || u->state != 1) return;
     if (!KitchenList::pay(u->coinPrice, u->cashPrice)) return;
     u->state = 2;
-    ConfigXml::setProp("ABCD", KitchenList::format("OOO_%d", u->id).c_str(), "2", false);
+    ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::numbered(SaveKeys::kItemLevel, u->id).c_str(), "2",
+                       false);
     switches_.clear();
     updataCell();
 }
@@ -163,7 +165,8 @@ void UpgradeKitchenTableView::updataTickOne(size_t first, size_t count, int id) 
     // Another switch may have been turned on since this one was let through.
     if (on && !u->inUse && !KitchenUpgradeRules::maySwitchOn(*g, id)) on = false;
     u->inUse = on;
-    ConfigXml::setProp("ABCD", KitchenList::format("OAA_%d", id).c_str(), on ? "1" : "0", false);
+    ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::numbered(SaveKeys::kItemInUse, id).c_str(),
+                       on ? "1" : "0", false);
     switches_.clear();
     updataCell();
 }

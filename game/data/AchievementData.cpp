@@ -1,6 +1,8 @@
 #include "data/AchievementData.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "data/SavePropStore.h"
+#include "data/SaveRanges.h"
 #include "data/TextTemplate.h"
 #include "framework/ReadJson.h"
 #include <algorithm>
@@ -32,9 +34,9 @@ void AchievementData::aoAchievementInit() {
     for (const ContentTables::AchievementRow& row : t.achievements) {
         Achievement a;
         a.id = row.tag;
-        a.tier = std::clamp(save().getProp(key("ZZZ1_", row.tag)), 0, kTiers);
+        a.tier = std::clamp(save().getProp(key(SaveKeys::kAchievementTier, row.tag)), 0, kTiers);
         a.name = text(key("cj_cj_", row.tag));
-        a.progress = save().getProp(key("AGG1_", row.tag));
+        a.progress = SaveRanges::progress(save().getProp(key(SaveKeys::kAchievementProgress, row.tag)));
         if (a.tier < kTiers) {
             size_t i = size_t(a.tier);
             a.threshold = row.thresholds[i];
@@ -42,11 +44,11 @@ void AchievementData::aoAchievementInit() {
             a.rewardMoney = row.coins[i];
             a.description = fillTemplate(text(key("cj_cj_tj_", row.tag)), {a.threshold});
         }
-        a.state = save().getProp(key("ABB1_", row.tag));
+        a.state = SaveRanges::threeWay(save().getProp(key(SaveKeys::kAchievementState, row.tag)));
         a.icon = row.icon;
         if (a.tier < kTiers && a.progress >= a.threshold && a.state == 0) {
             a.state = 1;
-            save().setProp(key("ABB1_", row.tag), "1");
+            save().setProp(key(SaveKeys::kAchievementState, row.tag), "1");
         }
         achievementStars_ += a.tier;
         records_.push_back(std::move(a));
@@ -72,10 +74,10 @@ void AchievementData::achievementCount(int tag, int value) {
             if (std::find(heldTags_.begin(), heldTags_.end(), tag) == heldTags_.end())
                 heldTags_.push_back(tag);
         } else {
-            save().setProp(key("AGG1_", tag), std::to_string(a.progress));
+            save().setProp(key(SaveKeys::kAchievementProgress, tag), std::to_string(a.progress));
         }
         if (a.progress >= a.threshold) {
-            if (a.state != 1 && !hold_) save().setProp(key("ABB1_", tag), "1");
+            if (a.state != 1 && !hold_) save().setProp(key(SaveKeys::kAchievementState, tag), "1");
             a.state = 1;
             break;
         }
@@ -91,8 +93,8 @@ void AchievementData::writeProgress() {
     for (int tag : heldTags_)
         for (const Achievement& a : records_) {
             if (a.id != tag) continue;
-            save().setProp(key("AGG1_", tag), std::to_string(a.progress));
-            if (a.state == 1) save().setProp(key("ABB1_", tag), "1");
+            save().setProp(key(SaveKeys::kAchievementProgress, tag), std::to_string(a.progress));
+            if (a.state == 1) save().setProp(key(SaveKeys::kAchievementState, tag), "1");
         }
     heldTags_.clear();
 }

@@ -1,11 +1,13 @@
 #include "data/ConfigXml.h"
 
 #include "data/SaveFile.h"
+#include "data/SaveKeys.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +15,7 @@
 #include <vector>
 
 const std::string sAppName = "Tavok";
-const char* const strElmArr[2] = {"ABCD", "BCDE"};
+const char* const strElmArr[2] = {SaveKeys::kPlayer, SaveKeys::kMarker};
 std::string dynamicPath;
 std::unordered_map<std::string, std::string> dynaConf;
 std::unique_ptr<tinyxml2::XMLDocument> pDynamicDoc;
@@ -55,10 +57,12 @@ std::vector<Default> defaultValues() {
     char date[16];
     std::snprintf(date, sizeof date, "%d%02d%02d", d.tm_year, d.tm_mon + 1, d.tm_mday);
     std::string yesterday = std::to_string(std::atoi(date) - 1);
+    using namespace SaveKeys;
     return {
-        {"ABCD", "III", now},       {"ABCD", "AAA", "1"},  {"ABCD", "CCC", "1"},  {"ABCD", "DDD", "0"},
-        {"ABCD", "ADD", "1"},       {"ABCD", "FFF", "15"}, {"ABCD", "GGG", "15"}, {"ABCD", "KKK", "31"},
-        {"ABCD", "UUU", yesterday}, {"BCDE", "FFFF", "1"},
+        {kPlayer, kPowerStamp, now},      {kPlayer, kLevelMax, "1"}, {kPlayer, kStageCount, "1"},
+        {kPlayer, kCoins, "0"},           {kPlayer, kLanguage, "1"}, {kPlayer, kPower, "15"},
+        {kPlayer, kPowerMax, "15"},       {kPlayer, kMapLock, "31"}, {kPlayer, kLastDailyCheck, yesterday},
+        {kMarker, kDefaultsWritten, "1"},
     };
 }
 
@@ -117,7 +121,7 @@ struct Found {
     std::string text;
     std::string why;
     // Good, and it holds the player data element.
-    bool hasPlayerData() const { return kind == Good && findElement(doc->RootElement(), "ABCD"); }
+    bool hasPlayerData() const { return kind == Good && findElement(doc->RootElement(), SaveKeys::kPlayer); }
 };
 
 // A read that fails is tried again: one failed read is no proof that the file is damaged.
@@ -149,6 +153,9 @@ int32_t ConfigXml::getProp(const char* element, const char* key) {
     if (text.empty()) return 0;
     read(text);
     long long v = std::strtoll(text.c_str(), nullptr, 10);
+    // A number no 32-bit value can hold reads as the nearest end, so it is still huge or tiny.
+    if (v > static_cast<long long>(UINT32_MAX)) return INT32_MAX;
+    if (v < static_cast<long long>(INT32_MIN)) return INT32_MIN;
     // "%u" time stamps come back as the signed number with the same 32 bits.
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(v)));
 }
@@ -379,7 +386,7 @@ bool ConfigXml::repairDefaults() {
             added = true;
         }
     for (const auto& d : defaultValues()) {
-        bool isMarker = std::string(d.key) == "FFFF";
+        bool isMarker = std::string(d.key) == SaveKeys::kDefaultsWritten;
         if (isMarker || !gAttributes.count(lookupKey(d.element, d.key)))
             setProp(d.element, d.key, d.value, false);
     }

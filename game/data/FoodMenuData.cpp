@@ -1,4 +1,6 @@
 #include "data/FoodMenuData.h"
+#include "data/SaveKeys.h"
+#include "data/SaveRanges.h"
 #include <algorithm>
 
 FoodMenuData::Menu FoodMenuData::initAoFoodMenu(int stageCount, int hdStageCount, PropStore& save,
@@ -13,8 +15,8 @@ FoodMenuData::Menu FoodMenuData::initAoFoodMenu(int stageCount, int hdStageCount
         m.name = text("cp_" + std::to_string(m.id));
         m.image = "finish_" + std::to_string(m.id) + "_" + std::to_string(d.kitchenware) + ".png";
         int g = d.isEvent() ? eventDishCounter(stageCount, hdStageCount) : stageCount;
-        std::string key = "ACC_" + std::to_string(m.id);
-        int k = save.getProp(key);
+        std::string key = SaveKeys::numbered(SaveKeys::kDishIntro, m.id);
+        int k = SaveRanges::threeWay(save.getProp(key));
         m.state = g < d.unlock ? 0 : (k != 0 ? k : 1);
         bool known = (g > d.unlock && m.state == 1) || d.number == 1;
         if (known) {

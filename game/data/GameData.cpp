@@ -4,6 +4,7 @@
 #include "data/ConfigXml.h"
 #include "data/ContentTables.h"
 #include "data/PowerClock.h"
+#include "data/SaveKeys.h"
 #include "data/SavePropStore.h"
 #include "data/SaveRanges.h"
 #include "data/ShiftContent.h"
@@ -27,10 +28,10 @@ std::string asUnsigned(uint32_t v) {
 }
 
 void put(const char* key, const std::string& text) {
-    ConfigXml::setProp("ABCD", key, text, false);
+    ConfigXml::setProp(SaveKeys::kPlayer, key, text, false);
 }
 int32_t get(const char* key) {
-    return ConfigXml::getProp("ABCD", key);
+    return ConfigXml::getProp(SaveKeys::kPlayer, key);
 }
 
 uint32_t nowFull() {
@@ -40,9 +41,10 @@ uint32_t nowFull() {
 // The power save's stamps: "III" wraps every 10 000 000 s as it always has; "IIF" is the same moment
 // at full width and "IIH" the latest moment ever stamped, so that no time is credited twice.
 void putStamps(uint32_t now) {
-    put("III", asUnsigned(powerStamp(now)));
-    put("IIF", asUnsigned(now));
-    put("IIH", asUnsigned(std::max(static_cast<uint32_t>(get("IIH")), now)));
+    put(SaveKeys::kPowerStamp, asUnsigned(powerStamp(now)));
+    put(SaveKeys::kPowerStampFull, asUnsigned(now));
+    put(SaveKeys::kPowerStampLatest,
+        asUnsigned(std::max(static_cast<uint32_t>(get(SaveKeys::kPowerStampLatest)), now)));
 }
 
 // Names of the records come from the language file, in the player's language.
@@ -68,25 +70,25 @@ float guestIntervalFor(int level) {
 void GameData::saveData(int kind) {
     switch (kind) {
     case GAME_DATA_ALL:
-        put("EEE", asSigned(cash));
-        put("DDD", asSigned(money));
-        put("FFF", asSigned(power));
-        put("GGG", asSigned(powerMax));
+        put(SaveKeys::kCash, asSigned(cash));
+        put(SaveKeys::kCoins, asSigned(money));
+        put(SaveKeys::kPower, asSigned(power));
+        put(SaveKeys::kPowerMax, asSigned(powerMax));
         break;
     case GAME_DATA_CASH:
-        put("EEE", asSigned(cash));
+        put(SaveKeys::kCash, asSigned(cash));
         break;
     case GAME_DATA_MONEY:
-        put("DDD", asSigned(money));
+        put(SaveKeys::kCoins, asSigned(money));
         break;
     case GAME_DATA_POWER:
-        put("FFF", asSigned(power));
+        put(SaveKeys::kPower, asSigned(power));
         break;
     case GAME_DATA_LEVEL:
-        put("AAA", asSigned(levelMax));
+        put(SaveKeys::kLevelMax, asSigned(levelMax));
         break;
     case GAME_DATA_HD_LEVEL:
-        put("AAA_WSJ", asSigned(hdLevelMax));
+        put(SaveKeys::kEventLevelMax, asSigned(hdLevelMax));
         break;
     default:
         break; // GAME_DATA_NONE and anything unknown write nothing
@@ -96,15 +98,15 @@ void GameData::saveData(int kind) {
 void GameData::saveBalances() {
     if (!dataLoaded) return;
     saveData(GAME_DATA_ALL);
-    if (get("HHH") != starsSpent) put("HHH", asSigned(starsSpent));
+    if (get(SaveKeys::kStarsSpent) != starsSpent) put(SaveKeys::kStarsSpent, asSigned(starsSpent));
 }
 
 void GameData::savePowerData() {
     if (!dataLoaded) return;
     AchievementData::getInstance()->writeProgress();
     putStamps(nowFull());
-    put("FFF", asSigned(power));
-    put("JJJ", asUnsigned(powerTimer));
+    put(SaveKeys::kPower, asSigned(power));
+    put(SaveKeys::kPowerTimer, asUnsigned(powerTimer));
     saveData(GAME_DATA_ALL);
 }
 
@@ -112,38 +114,39 @@ void GameData::readPowerData() {
     if (!dataLoaded) return;
     uint32_t full = nowFull();
     uint32_t now = powerStamp(full);
-    uint32_t away = absenceSeconds(static_cast<uint32_t>(get("IIF")), static_cast<uint32_t>(get("IIH")),
-                                   static_cast<uint32_t>(get("III")), full);
+    uint32_t away = absenceSeconds(static_cast<uint32_t>(get(SaveKeys::kPowerStampFull)),
+                                   static_cast<uint32_t>(get(SaveKeys::kPowerStampLatest)),
+                                   static_cast<uint32_t>(get(SaveKeys::kPowerStamp)), full);
     powerTimer = addAbsence(powerTimer, away);
     putStamps(full);
     if (infinitePower) {
-        int32_t left = infiniteRemaining(static_cast<uint32_t>(get("AJJ")), now);
+        int32_t left = infiniteRemaining(static_cast<uint32_t>(get(SaveKeys::kInfiniteStart)), now);
         if (left > 0) {
             infiniteLeft = left;
         } else {
             infinitePower = false;
-            put("AII", "0");
+            put(SaveKeys::kInfinitePower, "0");
         }
     }
 }
 
 bool GameData::readSavedFields() {
-    guideClip = get("PPP") == 0;
-    guideCook = get("QQQ") == 0;
-    cash = SaveRanges::currency(get("EEE"));
-    money = SaveRanges::currency(get("DDD"));
-    powerMax = SaveRanges::powerMax(get("GGG"));
-    power = SaveRanges::power(get("FFF"));
-    infinitePower = get("AII") != 0;
-    powerTimer = SaveRanges::powerTimer(static_cast<uint32_t>(get("JJJ")));
-    starsSpent = SaveRanges::starsSpent(get("HHH"));
-    levelMax = SaveRanges::levelMax(get("AAA"));
-    stageCount = SaveRanges::stageCount(get("CCC"));
-    hdLevelMax = SaveRanges::hdLevelMax(get("AAA_WSJ"));
-    hdStageCount = SaveRanges::hdStageCount(get("CCC_WSJ"));
+    guideClip = get(SaveKeys::kClipGuideShown) == 0;
+    guideCook = get(SaveKeys::kCookGuideShown) == 0;
+    cash = SaveRanges::currency(get(SaveKeys::kCash));
+    money = SaveRanges::currency(get(SaveKeys::kCoins));
+    powerMax = SaveRanges::powerMax(get(SaveKeys::kPowerMax));
+    power = SaveRanges::power(get(SaveKeys::kPower));
+    infinitePower = get(SaveKeys::kInfinitePower) != 0;
+    powerTimer = SaveRanges::powerTimer(static_cast<uint32_t>(get(SaveKeys::kPowerTimer)));
+    starsSpent = SaveRanges::starsSpent(get(SaveKeys::kStarsSpent));
+    levelMax = SaveRanges::levelMax(get(SaveKeys::kLevelMax));
+    stageCount = SaveRanges::stageCount(get(SaveKeys::kStageCount));
+    hdLevelMax = SaveRanges::hdLevelMax(get(SaveKeys::kEventLevelMax));
+    hdStageCount = SaveRanges::hdStageCount(get(SaveKeys::kEventStageCount));
     // A damaged or edited index reads as English for pictures and texts alike; the save keeps it.
-    language = ReadJson::knownLanguage(get("ADD"));
-    return ConfigXml::getProp("BCDE", "FFFF") == 1;
+    language = ReadJson::knownLanguage(get(SaveKeys::kLanguage));
+    return ConfigXml::getProp(SaveKeys::kMarker, SaveKeys::kDefaultsWritten) == 1;
 }
 
 bool GameData::loadFromSave() {

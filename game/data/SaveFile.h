@@ -20,7 +20,8 @@ public:
     // Writes bytes to a temporary file in the same directory and renames it over path. With durable,
     // the data and then the directory are synced. With keepPrevious, the file being replaced is kept
     // as lastGoodPath(path) (a hard link, so no second copy is written). On failure path is untouched.
-    static bool replace(const std::string& path, std::string_view bytes, bool durable, bool keepPrevious);
+    [[nodiscard]] static bool replace(const std::string& path, std::string_view bytes, bool durable,
+                                      bool keepPrevious);
     static std::string lastGoodPath(const std::string& path) { return path + ".last-good"; }
     // Renames path to path + ".corrupt." + stamp (a number is added when that name is taken), keeping
     // only the newest kKeptCorrupt such copies of path; the new name, or nothing when the rename failed.

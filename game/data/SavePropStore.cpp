@@ -1,5 +1,6 @@
 #include "data/SavePropStore.h"
 #include "data/ConfigXml.h"
+#include "data/SaveKeys.h"
 
 SavePropStore& SavePropStore::getInstance() {
     static SavePropStore store;
@@ -7,9 +8,9 @@ SavePropStore& SavePropStore::getInstance() {
 }
 
 int32_t SavePropStore::getProp(const std::string& key) {
-    return ConfigXml::getProp("ABCD", key.c_str());
+    return ConfigXml::getProp(SaveKeys::kPlayer, key.c_str());
 }
 
 void SavePropStore::setProp(const std::string& key, const std::string& value) {
-    ConfigXml::setProp("ABCD", key.c_str(), value, false);
+    ConfigXml::setProp(SaveKeys::kPlayer, key.c_str(), value, false);
 }

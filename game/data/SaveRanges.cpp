@@ -47,4 +47,32 @@ int32_t starsSpent(int32_t saved) {
     return clampTo(saved, 0, (ContentTables::kNormalLevels + ContentTables::kEventLevels) * 9);
 }
 
+int32_t stars(int32_t saved) {
+    return clampTo(saved, 0, 3);
+}
+
+int32_t count(int32_t saved) {
+    return clampTo(saved, 0, kMaxCount);
+}
+
+int32_t progress(int32_t saved) {
+    return std::max(saved, 0);
+}
+
+int32_t threeWay(int32_t saved) {
+    return clampTo(saved, 0, 2);
+}
+
+int32_t ingredientLevel(int32_t saved) {
+    return clampTo(saved, 0, kMaxIngredientLevel);
+}
+
+int32_t mapLock(int32_t saved) {
+    return clampTo(saved, 0, ContentTables::kNormalLevels + 1);
+}
+
+int32_t date(int32_t saved) {
+    return clampTo(saved, 0, kMaxDate);
+}
+
 } // namespace SaveRanges

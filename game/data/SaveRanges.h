@@ -12,6 +12,11 @@ constexpr int32_t kMaxCurrency = 999'999'999;
 constexpr int32_t kMaxPower = 9'999;
 constexpr int32_t kMaxPowerCap = 999;
 constexpr int32_t kDefaultPowerCap = 15;
+// Counters (achievement progress, capsules owned, shifts played, rewards given): the same room.
+constexpr int32_t kMaxCount = 999'999'999;
+constexpr int32_t kMaxIngredientLevel = 5;
+// Date numbers ("%d%02d%02d" of years since 1900, month, day) up to the year 11899.
+constexpr int32_t kMaxDate = 9'991'231;
 
 int32_t clampTo(int64_t v, int64_t lo, int64_t hi);
 // Open levels (one past the last once all are done) and stage counts of the normal and the event
@@ -29,5 +34,21 @@ int32_t power(int32_t saved);
 uint32_t powerTimer(uint32_t saved);
 // Stars spent on ingredients: no more than every stage's three stars.
 int32_t starsSpent(int32_t saved);
+
+// The per-key readers of the content tables.
+// Stars of one stage: 0..3.
+int32_t stars(int32_t saved);
+// Any counter: 0 .. kMaxCount.
+int32_t count(int32_t saved);
+// Achievement progress: lifetime sums stop at the 32-bit limit while they are added, so only below 0
+// is damage.
+int32_t progress(int32_t saved);
+// An achievement's state (0 counting, 1 reward ready, 2 all done) and a dish's introduction
+// (0 unseen, 1 shown, 2 known): 0..2.
+int32_t threeWay(int32_t saved);
+int32_t ingredientLevel(int32_t saved);
+// The level at which the map is locked: 0 .. one past the last level (no lock left).
+int32_t mapLock(int32_t saved);
+int32_t date(int32_t saved);
 
 } // namespace SaveRanges

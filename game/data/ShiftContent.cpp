@@ -1,4 +1,6 @@
 #include "data/ShiftContent.h"
+#include "data/SaveKeys.h"
+#include "data/SaveRanges.h"
 #include "data/TextTemplate.h"
 #include "engine/platform/Device.h"
 #include <algorithm>
@@ -35,7 +37,7 @@ std::vector<Food> ShiftContent::initUpFoodVec(int count, PropStore& save, const 
     for (int i = 0; i < count; ++i) {
         Food f;
         f.id = ContentTables::kFirstIngredient + i;
-        f.level = save.getProp(key("NNN_", f.id));
+        f.level = SaveRanges::ingredientLevel(save.getProp(key(SaveKeys::kIngredientLevel, f.id)));
         f.price = 10.0f + 0.5f * float(f.level);
         f.image = "food_" + std::to_string(f.id) + ".png";
         f.name = text(key("scsj_sc_", f.id));
@@ -77,7 +79,7 @@ std::vector<FinishModel> ShiftContent::initNeedFood(int gameMode, int level, int
         m.kitchenware = d->kitchenware;
         m.available = g >= d->unlock - 1;
         m.isNew = g == d->unlock;
-        std::string accKey = key("ACC_", m.dishId);
+        std::string accKey = key(SaveKeys::kDishIntro, m.dishId);
         if (g == d->unlock) {
             m.introState = (n == 1 || save.getProp(accKey) != 0) ? 2 : 1;
         } else if (d->unlock < g) {

@@ -1,10 +1,10 @@
 #include "data/StarTables.h"
+#include "data/SaveKeys.h"
+#include "data/SaveRanges.h"
 #include <algorithm>
 
 namespace {
-std::string stageKey(const char* prefix, int level, int stage) {
-    return std::string(prefix) + std::to_string(level) + "_" + std::to_string(stage);
-}
+using SaveKeys::numbered;
 
 StarTables::Stars readStars(int levels, int readUpTo, const char* stars, const char* best, const char* award,
                             PropStore& save) {
@@ -14,15 +14,12 @@ StarTables::Stars readStars(int levels, int readUpTo, const char* stars, const c
         if (l <= readUpTo)
             for (int st = 1; st <= 3; ++st) {
                 size_t i = size_t(st - 1);
-                s[i] = std::min(save.getProp(stageKey(stars, l, st)), 3);
-                b[i] = save.getProp(stageKey(best, l, st));
-                a[i] = save.getProp(stageKey(award, l, st));
-                // a negative saved count is damage, not stars
+                s[i] = SaveRanges::stars(save.getProp(numbered(stars, l, st)));
+                b[i] = SaveRanges::count(save.getProp(numbered(best, l, st)));
+                a[i] = SaveRanges::count(save.getProp(numbered(award, l, st)));
                 if (s[i] > 0) {
                     out.starTotal += s[i];
                     ++out.starredStages;
-                } else {
-                    s[i] = 0;
                 }
             }
         out.stars.push_back(s);
@@ -34,17 +31,19 @@ StarTables::Stars readStars(int levels, int readUpTo, const char* stars, const c
 } // namespace
 
 StarTables::Stars StarTables::initAllStarVec(int levels, int levelMax, int& stageCount, PropStore& save) {
-    Stars out = readStars(levels, levelMax, "LLL_", "MMM_", "MAA_", save);
+    Stars out =
+        readStars(levels, levelMax, SaveKeys::kStageStars, SaveKeys::kStageCash, SaveKeys::kStagePower, save);
     int count = 1 + out.starredStages;
     if (count != stageCount) {
         stageCount = count;
-        save.setProp("CCC", std::to_string(count));
+        save.setProp(SaveKeys::kStageCount, std::to_string(count));
     }
     return out;
 }
 
 StarTables::Stars StarTables::initAllHdStarVec(PropStore& save) {
-    return readStars(kEventStarLevels, kEventStarLevels, "LLL_WSJ_", "MMM_WSJ_", "MAA_WSJ_", save);
+    return readStars(kEventStarLevels, kEventStarLevels, SaveKeys::kEventStageStars,
+                     SaveKeys::kEventStageCash, SaveKeys::kEventStagePower, save);
 }
 
 StarTables::Encyclopedia StarTables::initAllBkVec(PropStore& save, const TextLookup& text,
@@ -59,7 +58,7 @@ StarTables::Encyclopedia StarTables::initAllBkVec(PropStore& save, const TextLoo
         if (row.available) {
             m.values = row.values;
             m.name = text("bkfy_name_" + std::to_string(row.id));
-            m.collected = save.getProp("APP_" + std::to_string(row.id)) != 0;
+            m.collected = save.getProp(numbered(SaveKeys::kEncyclopedia, row.id)) != 0;
             if (m.collected) ++out.collected;
         }
         out.groups[size_t(row.group)].push_back(std::move(m));
@@ -77,7 +76,7 @@ StarTables::Capsules StarTables::initNdVec(PropStore& save, const TextLookup& te
         m.pool = row.pool;
         m.grade = row.grade;
         m.series = row.series;
-        m.owned = save.getProp("AQQ_" + std::to_string(row.id));
+        m.owned = SaveRanges::count(save.getProp(numbered(SaveKeys::kCapsulesOwned, row.id)));
         m.name = text("nd_name_" + std::to_string(row.id));
         m.image = "nd_ui_" + std::to_string(row.id) + ".png";
         if (m.owned > 0) ++out.ownedKinds;

@@ -1,16 +1,19 @@
 #include "data/UpgradeTables.h"
+#include "data/SaveKeys.h"
 #include "data/TextTemplate.h"
 
 namespace {
+using SaveKeys::kItemInUse;
+using SaveKeys::kItemLevel;
 std::string key(const char* prefix, int id) {
     return prefix + std::to_string(id);
 }
 
 // Saved level of a tool or facility, repaired into [lowest, highest] and written back when it was outside.
 int savedLevel(int id, int lowest, int highest, PropStore& save) {
-    int level = save.getProp(key("OOO_", id));
+    int level = save.getProp(key(kItemLevel, id));
     int fixed = level < lowest ? lowest : level > highest ? highest : level;
-    if (fixed != level) save.setProp(key("OOO_", id), std::to_string(fixed));
+    if (fixed != level) save.setProp(key(kItemLevel, id), std::to_string(fixed));
     return fixed;
 }
 
@@ -41,8 +44,8 @@ UpgradeKitchen saleItem(const ContentTables::SaleRow& row, int family, int maxLe
     if (levelMax < row.needed)
         u.state = 0;
     else
-        u.state = save.getProp(key("OOO_", u.id)) == 2 ? 2 : 1;
-    u.inUse = save.getProp(key("OAA_", u.id)) != 0;
+        u.state = save.getProp(key(kItemLevel, u.id)) == 2 ? 2 : 1;
+    u.inUse = save.getProp(key(kItemInUse, u.id)) != 0;
     return u;
 }
 } // namespace
@@ -83,8 +86,8 @@ UpgradeTables::initUpgradeVec(int levelMax, PropStore& save, const TextLookup& t
     // the first drink and snack are owned and on sale from the start
     for (UpgradeKitchen& u : groups[1])
         if ((u.id == 2001 || u.id == 2501) && u.state == 1) {
-            save.setProp(key("OOO_", u.id), "2");
-            save.setProp(key("OAA_", u.id), "1");
+            save.setProp(key(kItemLevel, u.id), "2");
+            save.setProp(key(kItemInUse, u.id), "1");
             u.state = 2;
             u.inUse = true;
         }

@@ -1,4 +1,5 @@
 #include "framework/MilestoneRewards.h"
+#include "data/SaveKeys.h"
 
 #include <cstdio>
 
@@ -13,9 +14,7 @@ const std::array<Milestone, 50> kMilestones = {{
 }};
 
 std::string milestoneKey(const Milestone& m) {
-    char key[32];
-    std::snprintf(key, sizeof key, "AMM_%d_%d", m.marker, m.level);
-    return key;
+    return SaveKeys::numbered(SaveKeys::kMilestone, m.marker, m.level);
 }
 
 std::optional<Milestone> chooseMilestone(int levelMax,

@@ -3,6 +3,7 @@
 #include "data/AchievementData.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -69,7 +70,7 @@ bool RewardLabel::init() {
     if (!Layer::init()) return false;
     auto* gd = GameData::getInstance();
     chosen = chooseMilestone(gd->levelMax, [](const Milestone& m) {
-        return ConfigXml::getProp("ABCD", milestoneKey(m).c_str()) != 0;
+        return ConfigXml::getProp(SaveKeys::kPlayer, milestoneKey(m).c_str()) != 0;
     });
     if (!chosen) return true;
     int drawn = tk::Random::getInstance().nextBelow(4) + 2;
@@ -165,7 +166,7 @@ void RewardLabel::flyFeature() {
 }
 
 void RewardLabel::markCollected() {
-    ConfigXml::setProp("ABCD", milestoneKey(*chosen).c_str(), "1", false);
+    ConfigXml::setProp(SaveKeys::kPlayer, milestoneKey(*chosen).c_str(), "1", false);
 }
 
 void RewardLabel::collect() {

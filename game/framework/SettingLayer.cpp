@@ -2,6 +2,7 @@
 
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -138,7 +139,7 @@ void SettingLayer::switchMusic(bool on) {
     SoundData* sound = SoundData::getInstance();
     auto& audio = tk::AudioEngine::getInstance();
     sound->musicOn = on;
-    ConfigXml::setProp("ABCD", "RRR", switchValue(on), false);
+    ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kMusicOff, switchValue(on), false);
     if (!on) {
         if (audio.isBackgroundMusicPlaying()) audio.stopBackgroundMusic();
         return;
@@ -151,7 +152,7 @@ void SettingLayer::switchMusic(bool on) {
 
 void SettingLayer::switchSound(bool on) {
     SoundData::getInstance()->soundOn = on;
-    ConfigXml::setProp("ABCD", "SSS", switchValue(on), false);
+    ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kSoundOff, switchValue(on), false);
 }
 
 void SettingLayer::markLanguage(int position) {
@@ -195,7 +196,7 @@ void SettingLayer::tipCallback(tk::Ref* sender) {
     SoundData::getInstance()->playSound(kClick);
     if (item->getTag() == kTipOk) {
         ending_ = true;
-        ConfigXml::setProp("ABCD", "ADD", std::to_string(chosen_), false);
+        ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kLanguage, std::to_string(chosen_), false);
         GameData::getInstance()->savePowerData();
         tk::Director::getInstance()->end();
         return;

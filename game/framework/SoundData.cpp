@@ -1,6 +1,7 @@
 #include "framework/SoundData.h"
 
 #include "data/ConfigXml.h"
+#include "data/SaveKeys.h"
 #include "engine/audio/AudioEngine.h"
 
 namespace {
@@ -27,8 +28,8 @@ void SoundData::reset() {
 }
 
 void SoundData::loadSwitches() {
-    musicOn = ConfigXml::getProp("ABCD", "RRR") == 0;
-    soundOn = ConfigXml::getProp("ABCD", "SSS") == 0;
+    musicOn = ConfigXml::getProp(SaveKeys::kPlayer, SaveKeys::kMusicOff) == 0;
+    soundOn = ConfigXml::getProp(SaveKeys::kPlayer, SaveKeys::kSoundOff) == 0;
 }
 
 void SoundData::playMusic(const std::string& file) {

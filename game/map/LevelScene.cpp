@@ -4,6 +4,8 @@
 #include "data/CalculateTimes.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
+#include "data/SaveRanges.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveBy.h"
@@ -51,7 +53,11 @@ std::string numbered(const char* pattern, int value) {
 void saveUnsigned(const char* key, unsigned value) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%u", value);
-    ConfigXml::setProp("ABCD", key, buf, false);
+    ConfigXml::setProp(SaveKeys::kPlayer, key, buf, false);
+}
+
+int savedLock() {
+    return SaveRanges::mapLock(ConfigXml::getProp(SaveKeys::kPlayer, SaveKeys::kMapLock));
 }
 
 } // namespace
@@ -79,9 +85,9 @@ bool LevelScene::init() {
     };
     tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
-    int saved = ConfigXml::getProp("ABCD", "KKK");
+    int saved = savedLock();
     gd->mapLimit = MapRules::repairLockLevel(saved, gd->levelMax);
-    if (gd->mapLimit != saved) saveUnsigned("KKK", unsigned(gd->mapLimit));
+    if (gd->mapLimit != saved) saveUnsigned(SaveKeys::kMapLock, unsigned(gd->mapLimit));
 
     if (MapHooks::foodMenuInit) MapHooks::foodMenuInit();
     int64_t sec = 0, usec = 0;
@@ -124,7 +130,7 @@ void LevelScene::initBackground() {
 void LevelScene::initLevels() {
     ImageControl::initImageResourse(kButtonSheet);
     auto* gd = GameData::getInstance();
-    int lock = ConfigXml::getProp("ABCD", "KKK");
+    int lock = savedLock();
     buttons_.clear();
     buttons_.reserve(LevelPositions::kCount);
     for (int tag = 1; tag <= LevelPositions::kCount; ++tag) {
@@ -363,7 +369,7 @@ void LevelScene::countDown() {
         gd->powerTimerMin = 4;
         gd->powerTimerSec = 60;
         gd->powerTimer = 0;
-        saveUnsigned("JJJ", 0);
+        saveUnsigned(SaveKeys::kPowerTimer, 0);
     }
     auto infinite =
         u->addBMFont("bmFont/count_down_num.fnt", MapRules::countdownText(gd->infiniteMin, gd->infiniteSec),
@@ -377,7 +383,7 @@ void LevelScene::updataCount(float) {
     auto* gd = GameData::getInstance();
     if (gd->infiniteLeft == 0 && gd->infinitePower) {
         gd->infinitePower = false;
-        ConfigXml::setProp("ABCD", "AII", "0", false);
+        ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kInfinitePower, "0", false);
         infiniteLabel_->setVisible(false);
     } else if (gd->infinitePower) {
         infiniteLabel_->setVisible(true);
@@ -398,7 +404,7 @@ void LevelScene::updataCount(float) {
         gd->powerTimer = 0;
         gd->powerTimerMin = 4;
         gd->powerTimerSec = 60;
-        saveUnsigned("JJJ", 0);
+        saveUnsigned(SaveKeys::kPowerTimer, 0);
     }
 }
 
@@ -448,8 +454,8 @@ void LevelScene::updataLock() {
         }
     }
     auto* gd = GameData::getInstance();
-    int next = ConfigXml::getProp("ABCD", "KKK") + MapRules::kBlock;
-    saveUnsigned("KKK", unsigned(next));
+    int next = savedLock() + MapRules::kBlock;
+    saveUnsigned(SaveKeys::kMapLock, unsigned(next));
     gd->mapLimit = next;
     if (!lock_) return;
     lock_->setPositionY(lockMoveY_ - 0.05f * VisibleRect::top().y);

@@ -1,5 +1,6 @@
 #include "map/PreviewRules.h"
 
+#include "data/SaveKeys.h"
 #include "shift/ShiftRules.h"
 
 namespace PreviewRules {
@@ -94,7 +95,7 @@ std::vector<HintButton> hintButtons(int type, int levelMax, int language) {
 namespace {
 
 void offer(std::vector<RemindModel>& out, PropStore& save, int kind, std::string image, float scale, int id) {
-    if (save.getProp("ALL_" + std::to_string(id)) != 0) return;
+    if (save.getProp(SaveKeys::numbered(SaveKeys::kNoticeSeen, id)) != 0) return;
     out.push_back(RemindModel{kind, std::move(image), scale, id, false, true});
 }
 

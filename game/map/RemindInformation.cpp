@@ -4,6 +4,7 @@
 #include "data/ConfigXml.h"
 #include "data/ContentTables.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "data/SavePropStore.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
@@ -97,7 +98,8 @@ void RemindInformation::showBanner() {
 void RemindInformation::arrived() {
     RemindModel& n = notices_[size_t(index_)];
     n.seen = true;
-    ConfigXml::setProp("ABCD", ("ALL_" + std::to_string(n.id)).c_str(), "1", false);
+    ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::numbered(SaveKeys::kNoticeSeen, n.id).c_str(), "1",
+                       false);
     SoundData::getInstance()->playSound("mp3/sound_xxts.mp3");
     tapsAllowed_ = true;
 }

@@ -4,6 +4,7 @@
 #include "collections/FoodMenuTableView.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -149,7 +150,8 @@ void Studyed::confirm() {
     for (FoodMenu& r : gd->foodMenuVec)
         if (r.id == record_.id) {
             r.state = 2;
-            ConfigXml::setProp("ABCD", ("ACC_" + std::to_string(r.id)).c_str(), "2", false);
+            ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::numbered(SaveKeys::kDishIntro, r.id).c_str(), "2",
+                               false);
         }
     tk::RefPtr<Studyed> keep(this); // the reopened preview below must not outlive this call's object
     if (tk::Node* host = CheckedLayer::host()) {

@@ -4,6 +4,8 @@
 #include "data/AchievementData.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
+#include "data/SaveRanges.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -43,7 +45,7 @@ int* cell(std::vector<std::array<int, 3>>& list, int level, int stage) {
 }
 
 void setKey(const std::string& key, int value) {
-    ConfigXml::setProp("ABCD", key.c_str(), format("%d", value), false);
+    ConfigXml::setProp(SaveKeys::kPlayer, key.c_str(), format("%d", value), false);
 }
 
 } // namespace
@@ -96,17 +98,18 @@ bool ClosingLayer::initSkin(int stars, int hearts, int served, int lost) {
 void ClosingLayer::storeResult() {
     auto* gd = GameData::getInstance();
     bool event = gd->gameMode == 1;
-    const char* tag = event ? "_WSJ" : "";
     if (int* best = cell(event ? gd->hdStarVec : gd->starVec, gd->level, gd->stage);
         best && starsEarned > *best) {
         gd->starTotal += starsEarned - *best;
         *best = starsEarned;
-        setKey(std::string("LLL") + tag + format("_%d_%d", gd->level, gd->stage), starsEarned);
+        setKey(SaveKeys::numbered(event ? SaveKeys::kEventStageStars : SaveKeys::kStageStars, gd->level,
+                                  gd->stage),
+               starsEarned);
     }
     int& count = event ? gd->hdStageCount : gd->stageCount;
     if (opensNextStage(gd->level, gd->stage, count)) {
         count += 1;
-        setKey(std::string("CCC") + tag, count);
+        setKey(event ? SaveKeys::kEventStageCount : SaveKeys::kStageCount, count);
     }
     int& levelMax = event ? gd->hdLevelMax : gd->levelMax;
     if (gd->stage == 3 && gd->level + 1 > levelMax) {
@@ -121,10 +124,10 @@ void ClosingLayer::countSignIn() {
     if (gd->gameMode == 0 && gd->level == 1 && gd->stage == 1) return;
     std::tm today = tk::Clock::getInstance().localDate();
     int now = dateNumber(today.tm_year, today.tm_mon + 1, today.tm_mday);
-    if (ConfigXml::getProp("ABCD", "UUU") >= now) return;
+    if (SaveRanges::date(ConfigXml::getProp(SaveKeys::kPlayer, SaveKeys::kLastDailyCheck)) >= now) return;
     SignInLayer::showSingin = false;
     SignInLayer::playCount += 1;
-    setKey("UAA", SignInLayer::playCount);
+    setKey(SaveKeys::kSignInPlays, SignInLayer::playCount);
 }
 
 void ClosingLayer::initBackground(int stars, int served, int lost) {
@@ -313,7 +316,6 @@ void ClosingLayer::awardSkin() {
     }
     auto* gd = GameData::getInstance();
     bool event = gd->gameMode == 1;
-    const char* tag = event ? "_WSJ" : "";
     int* best = cell(event ? gd->hdStarBestVec : gd->starBestVec, gd->level, gd->stage);
     int* award = cell(event ? gd->hdStarAwardVec : gd->starAwardVec, gd->level, gd->stage);
     if (!best || !award) return;
@@ -323,7 +325,9 @@ void ClosingLayer::awardSkin() {
         gd->cash += static_cast<uint32_t>(r.cash);
         AchievementData::getInstance()->achievementCount(8, r.cash);
         *best = r.cash;
-        setKey(std::string("MMM") + tag + format("_%d_%d", gd->level, gd->stage), r.cash);
+        setKey(SaveKeys::numbered(event ? SaveKeys::kEventStageCash : SaveKeys::kStageCash, gd->level,
+                                  gd->stage),
+               r.cash);
         gd->saveData(GAME_DATA_CASH);
         u->addSpriteFrame("closing_cash.png", Utils::setAbsolutePos(382, 468), content, 3);
         u->addBMFont("bmFont/js_num2.fnt", format("x%d", r.cash), content, 3, tk::TextHAlignment::LEFT,
@@ -332,7 +336,9 @@ void ClosingLayer::awardSkin() {
     if (r.power > 0) {
         gd->power += r.power;
         *award = r.power;
-        setKey(std::string("MAA") + tag + format("_%d_%d", gd->level, gd->stage), r.power);
+        setKey(SaveKeys::numbered(event ? SaveKeys::kEventStagePower : SaveKeys::kStagePower, gd->level,
+                                  gd->stage),
+               r.power);
         gd->saveData(GAME_DATA_POWER);
         u->addSpriteFrame("closing_power.png", Utils::setAbsolutePos(487, 468), content, 3);
         u->addBMFont("bmFont/js_num2.fnt", format("x%d", r.power), content, 3, tk::TextHAlignment::LEFT,

@@ -3,6 +3,7 @@
 #include "data/AchievementData.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/core/EventDispatcher.h"
 #include "framework/ActionUtil.h"
@@ -168,7 +169,7 @@ void CookingLine::initFoodBtn() {
         auto* g = GameData::getInstance();
         if (g->level > 1 && g->guideClip) {
             g->guideClip = false;
-            ConfigXml::setProp("ABCD", "PPP", "1", false);
+            ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kClipGuideShown, "1", false);
         }
         GameScene::gIsGuideing = false;
     };
@@ -416,7 +417,7 @@ void CookingLine::rubbishCallback() {
         GameScene::gIsGuideing = false;
         if (gd->level > 1 && gd->guideCook) {
             gd->guideCook = false;
-            ConfigXml::setProp("ABCD", "QQQ", "1", false);
+            ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kCookGuideShown, "1", false);
         }
         showStep(shift, GUIDE_RUBBISH_DONE);
     }

@@ -2,6 +2,7 @@
 
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
+#include "data/SaveKeys.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -140,11 +141,11 @@ void PauseLayer::switchMusic(bool off) {
     if (off) {
         sound->pauseMusic();
         sound->musicOn = false;
-        ConfigXml::setProp("ABCD", "RRR", "1", false);
+        ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kMusicOff, "1", false);
         return;
     }
     sound->musicOn = true;
-    ConfigXml::setProp("ABCD", "RRR", "0", false);
+    ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kMusicOff, "0", false);
     auto& audio = tk::AudioEngine::getInstance();
     if (audio.isBackgroundMusicPlaying())
         audio.resumeBackgroundMusic();
@@ -156,7 +157,7 @@ void PauseLayer::switchSound(bool off) {
     auto* sound = SoundData::getInstance();
     sound->playSound(kClick);
     sound->soundOn = !off;
-    ConfigXml::setProp("ABCD", "SSS", off ? "1" : "0", false);
+    ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kSoundOff, off ? "1" : "0", false);
 }
 
 void PauseLayer::replay() {

@@ -58,6 +58,11 @@ TEST_F(ConfigXmlTest, ValuesRoundTrip) {
         {"R7", "", 0},
         {"R8", "abc", 0},
         {"R9", "42abc", 42},
+        // more than 32 bits can hold: the nearest end, not whatever the low bits happen to be
+        {"RA", "4294967296", INT32_MAX},
+        {"RB", "99999999999999999999999", INT32_MAX},
+        {"RC", "-2147483649", INT32_MIN},
+        {"RD", "-99999999999999999999999", INT32_MIN},
     };
     for (const auto& c : cases) ConfigXml::setProp("ABCD", c.key, c.text, false);
     for (const auto& c : cases) EXPECT_EQ(ConfigXml::getProp("ABCD", c.key), c.expected) << c.key;

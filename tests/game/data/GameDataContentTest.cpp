@@ -1,8 +1,14 @@
 #include "SaveDirFixture.h"
+#include "collections/SignInLayer.h"
 #include "data/AchievementData.h"
+#include "data/FoodMenuData.h"
+#include "data/SavePropStore.h"
+#include "data/SaveRanges.h"
 #include "engine/platform/Device.h"
 #include "framework/ReadJson.h"
 #include <algorithm>
+#include <climits>
+#include <functional>
 
 namespace {
 
@@ -132,6 +138,99 @@ TEST_F(LoadSequenceTest, EventStarsAndCollectionsCountOnceEachLoad) {
         EXPECT_EQ(record(17).progress, 2);
         GameData::reset();
     }
+}
+
+// Every number the content tables read from the save, damaged each way a file can be damaged, goes
+// through the real loaders (the sanitizers watch the arithmetic that follows) and comes out in its
+// range: the lowest value for the very negative texts, the highest for the very large, and what 0
+// means for text that is no number at all.
+using SaveKeyRangesTest = SaveDirFixture;
+
+TEST_F(SaveKeyRangesTest, EveryNumberTheTablesReadIsBroughtIntoItsRange) {
+    const auto& t = ContentTables::get();
+    const int capsule = t.capsules.front().id;
+    const int achievement = t.achievements.front().tag;
+    // A dish that is being introduced at stage counter `unlock`: its state follows the saved key.
+    const auto dish = std::find_if(t.dishes.begin(), t.dishes.end(),
+                                   [](const ContentTables::Dish& d) { return d.number > 1 && !d.isEvent(); });
+    ASSERT_NE(dish, t.dishes.end());
+    auto records = [] { return AchievementData::getInstance()->records(); };
+    auto first = [](const std::vector<std::vector<NdModel>>& groups, int id) {
+        for (const auto& g : groups)
+            for (const NdModel& m : g)
+                if (m.id == id) return int64_t(m.owned);
+        ADD_FAILURE() << "no capsule " << id;
+        return int64_t(-1);
+    };
+    struct Kind {
+        std::string key;
+        std::function<int64_t(const GameData&)> read;
+        int64_t lo, hi;
+    };
+    const Kind kinds[] = {
+        {"LLL_1_1", [](const GameData& g) { return g.starVec[0][0]; }, 0, 3},
+        {"LLL_WSJ_2_3", [](const GameData& g) { return g.hdStarVec[1][2]; }, 0, 3},
+        {"MMM_1_2", [](const GameData& g) { return g.starBestVec[0][1]; }, 0, SaveRanges::kMaxCount},
+        {"MAA_1_3", [](const GameData& g) { return g.starAwardVec[0][2]; }, 0, SaveRanges::kMaxCount},
+        {"MAA_WSJ_1_1", [](const GameData& g) { return g.hdStarAwardVec[0][0]; }, 0, SaveRanges::kMaxCount},
+        {"AQQ_" + std::to_string(capsule), [&](const GameData& g) { return first(g.ndGroupVec, capsule); }, 0,
+         SaveRanges::kMaxCount},
+        {"NNN_101", [](const GameData& g) { return g.upFoodVec[0].level; }, 0, 5},
+        {"NNN_159", [](const GameData& g) { return g.upFoodVec.back().level; }, 0, 5},
+        {"OOO_5001", [](const GameData& g) { return g.upgradeVec[0][0].level; }, 1, 5},
+        {"AGG1_" + std::to_string(achievement), [&](const GameData&) { return records()[0].progress; }, 0,
+         INT_MAX},
+        {"ABB1_" + std::to_string(achievement), [&](const GameData&) { return records()[0].state; }, 0, 2},
+        {"ZZZ1_" + std::to_string(achievement), [&](const GameData&) { return records()[0].tier; }, 0, 6},
+        // Unknown and shown read alike (1); above that, known (2).
+        {"ACC_" + std::to_string(1000 + dish->number),
+         [&](const GameData&) {
+             auto menu = FoodMenuData::initAoFoodMenu(
+                 dish->unlock, 1, SavePropStore::getInstance(), [](const std::string& k) { return k; },
+                 ContentTables::get());
+             return int64_t(menu.records[size_t(dish - ContentTables::get().dishes.begin())].state);
+         },
+         1, 2},
+        {"UAA",
+         [](const GameData&) {
+             SignInLayer::resetState();
+             SignInLayer::siginRedPoint();
+             return int64_t(SignInLayer::playCount);
+         },
+         0, SaveRanges::kMaxCount},
+    };
+    struct Damage {
+        const char* text;
+        enum { Low, High, Zero } reads;
+    };
+    const Damage damages[] = {
+        {"-2147483648", Damage::Low},  {"2147483647", Damage::High}, {"-7", Damage::Low},
+        {"abc", Damage::Zero},         {"", Damage::Zero},           {"99999999999999999999", Damage::High},
+        {"-99999999999", Damage::Low}, {"4294967295", Damage::Low}, // a "%u" -1
+    };
+    for (const Kind& k : kinds)
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(k.key + "=\"" + d.text + "\"");
+            ConfigXml::reset();
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            ConfigXml::setDurable(false);
+            GameData::reset();
+            ConfigXml::getProp("ABCD", "AAA");
+            // the sign-in's day is today, so the play count is only read, not spent on a new day
+            ConfigXml::setProp("ABCD", "UUU", "1261220", false);
+            ConfigXml::setProp("ABCD", k.key.c_str(), d.text, false);
+            auto* gd = GameData::getInstance();
+            ASSERT_TRUE(gd->loadFromSave());
+            gd->initContentTables();
+            gd->initUpgradeVec();
+            int64_t expected = d.reads == Damage::Low    ? k.lo
+                               : d.reads == Damage::High ? k.hi
+                                                         : std::clamp<int64_t>(0, k.lo, k.hi);
+            EXPECT_EQ(k.read(*gd), expected);
+        }
+    GameData::reset();
+    SignInLayer::resetState();
 }
 
 } // namespace
