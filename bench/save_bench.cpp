@@ -1,7 +1,7 @@
 // The save store on a late-game save of 400 keys: a commit (print, temp file, sync, last-good link,
-// rename, directory sync) beside a bare write+fsync+rename of the same bytes, with and without the
-// sync, and the in-memory reads and writes; the baselines run in the same process and
-// "vs_baseline" is the ratio.
+// rename, directory sync) beside a bare write+fsync+rename of the same bytes and a careful one (the
+// same and the directory sync), with and without the syncs, taking turns in one loop; and the
+// in-memory reads and writes.
 #include "data/ConfigXml.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
@@ -79,16 +79,27 @@ void bareReplace(const std::string& path, const std::string& bytes, bool sync) {
     std::rename(tmp.c_str(), (path + ".bare-target").c_str());
 }
 
-template <class F> double secondsPerCall(F&& f, int reps) {
+// What a careful writer does for a replace to survive a power cut: the bare replace, then the
+// directory synced so that the rename itself is on disk.
+void carefulReplace(const std::string& path, const std::string& bytes, bool sync) {
+    bareReplace(path, bytes, sync);
+    if (!sync) return;
+    int dfd = ::open(benchDir().c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(dfd);
+    ::close(dfd);
+}
+
+template <class F> double secondsOf(F&& f) {
     auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i) f(i);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void reportRatio(benchmark::State& state, double seconds, double baseline) {
-    state.counters["vs_baseline"] = seconds / (double(state.iterations()) * baseline);
-}
-
+// A commit and both baselines take turns, each iteration, so that all three meet the same disk: on a
+// shared machine the disk's latency moves by several times within a second, and a baseline timed in
+// a block before the commits compared different moments rather than different work. The reported
+// time is the commit's alone; vs_bare = commits / bare write+fsync+rename, vs_careful = commits /
+// the same plus the directory sync.
 void BM_Commit(benchmark::State& state) {
     bool durable = state.range(0) != 0;
     makeLateGameSave();
@@ -96,20 +107,26 @@ void BM_Commit(benchmark::State& state) {
     ConfigXml::setProp("ABCD", "DDD", "1", false);
     ConfigXml::commit();
     std::string bytes = slurp(savePath());
-    // Baseline: the same bytes written, synced and renamed with nothing else.
-    double baseline =
-        secondsPerCall([&](int) { bareReplace(savePath(), bytes, durable); }, durable ? 100 : 1000);
+    double commits = 0, bare = 0, careful = 0;
     int v = 0;
-    auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        ConfigXml::setProp("ABCD", "DDD", std::to_string(1000 + (++v % 9000)), false); // same length
-        ConfigXml::commit();
+        double c = secondsOf([&] {
+            ConfigXml::setProp("ABCD", "DDD", std::to_string(1000 + (++v % 9000)), false); // same length
+            ConfigXml::commit();
+        });
+        state.SetIterationTime(c);
+        commits += c;
+        bare += secondsOf([&] { bareReplace(savePath(), bytes, durable); });
+        careful += secondsOf([&] { carefulReplace(savePath(), bytes, durable); });
     }
-    reportRatio(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
-                baseline);
+    state.counters["vs_bare"] = commits / bare;
+    state.counters["vs_careful"] = commits / careful;
+    double n = double(state.iterations());
+    state.counters["bare_us"] = bare / n * 1e6;
+    state.counters["careful_us"] = careful / n * 1e6;
     state.SetLabel(durable ? "durable (fsync file + dir, last-good link)" : "no sync");
 }
-BENCHMARK(BM_Commit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Commit)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SetPropInMemory(benchmark::State& state) {
     makeLateGameSave();

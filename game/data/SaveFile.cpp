@@ -40,20 +40,28 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool writeAll(int fd, std::string_view bytes, const std::string& path) {
+// The whole text from offset 0; a reused file is cut to its length.
+bool writeAll(int fd, std::string_view bytes, const std::string& path, bool reused) {
     const char* p = bytes.data();
     size_t left = bytes.size();
+    off_t at = 0;
     while (left > 0) {
         if (faulted(SaveFile::Op::Write, path)) return false;
-        ssize_t n = ::write(fd, p, left);
+        ssize_t n = ::pwrite(fd, p, left, at);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         p += n;
+        at += n;
         left -= static_cast<size_t>(n);
     }
-    return true;
+    if (!reused) return true;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    if (st.st_size == at) return true;
+    if (faulted(SaveFile::Op::Write, path)) return false;
+    return ::ftruncate(fd, at) == 0;
 }
 
 // A rename is only durable once the directory entry itself is on disk.
@@ -82,19 +90,59 @@ void unlinkFile(const std::string& path) {
     ::unlink(path.c_str());
 }
 
-// Points lastGood at the inode that path names now, replacing the previous link in one step.
-void keepAsLastGood(const std::string& path) {
-    std::string last = SaveFile::lastGoodPath(path);
-    std::string linkTmp = last + ".tmp";
-    unlinkFile(linkTmp); // our own leftover from an interrupted run, if any
-    if (!linkFile(path, linkTmp)) {
-        tk::logError("save: cannot keep the last good copy of " + path + ": " + errnoText());
-        return;
+// link(2) onto a name that may be left over from an interrupted run (ours: nobody else uses it).
+bool linkOver(const std::string& from, const std::string& to) {
+    if (linkFile(from, to)) return true;
+    if (errno != EEXIST) return false;
+    unlinkFile(to);
+    return linkFile(from, to);
+}
+
+// Opens a new temp file; a leftover of that name is removed first rather than truncated, since it may
+// share its inode with the last good copy.
+int createTemp(const std::string& tmp) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (faulted(SaveFile::Op::CreateTemp, tmp)) return -1;
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+        unlinkFile(tmp);
+    }
+    return -1;
+}
+
+// Points the last good copy at the inode that path names now, in one step. The copy it replaces is
+// kept under the temp file's name first, so that nothing is freed here; its inode is then written
+// over as the next save (a new inode per commit, and one freed per commit, cost more than the data
+// itself on ext4). Returns the temp file opened for writing when that worked, or -1 (a new one is
+// needed; nothing is lost either way).
+int keepAsLastGood(const std::string& path, const std::string& tmp) {
+    const std::string last = SaveFile::lastGoodPath(path);
+    const std::string linkTmp = last + ".tmp";
+    bool spare = linkOver(last, tmp);
+    auto dropSpare = [&] {
+        if (spare) unlinkFile(tmp);
+        return -1;
+    };
+    if (!linkOver(path, linkTmp)) {
+        if (errno != ENOENT)
+            tk::logError("save: cannot keep the last good copy of " + path + ": " + errnoText());
+        return dropSpare();
     }
     if (!renameFile(linkTmp, last)) {
         tk::logError("save: cannot keep the last good copy of " + path + ": " + errnoText());
         unlinkFile(linkTmp);
+        return dropSpare();
     }
+    if (!spare) return -1;
+    int fd = faulted(SaveFile::Op::CreateTemp, tmp) ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return dropSpare();
+    // Written over only when no other name shares it (the save and its copy above all).
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_nlink != 1) {
+        ::close(fd);
+        return dropSpare();
+    }
+    return fd;
 }
 
 struct Aside {
@@ -160,14 +208,14 @@ void SaveFile::setFaultHook(FaultHook hook) {
 
 bool SaveFile::replace(const std::string& path, std::string_view bytes, bool durable, bool keepPrevious) {
     std::string tmp = path + ".tmp";
-    int fd = faulted(Op::CreateTemp, tmp)
-                 ? -1
-                 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = keepPrevious ? keepAsLastGood(path, tmp) : -1;
+    const bool reused = fd >= 0;
+    if (!reused) fd = createTemp(tmp);
     if (fd < 0) {
         tk::logError("save: cannot create " + tmp + ": " + errnoText());
         return false;
     }
-    bool ok = writeAll(fd, bytes, tmp);
+    bool ok = writeAll(fd, bytes, tmp, reused);
     if (!ok) tk::logError("save: cannot write " + tmp + ": " + errnoText());
     if (ok && durable && (faulted(Op::Sync, tmp) || ::fsync(fd) != 0)) {
         tk::logError("save: cannot sync " + tmp + ": " + errnoText());
@@ -182,7 +230,6 @@ bool SaveFile::replace(const std::string& path, std::string_view bytes, bool dur
         unlinkFile(tmp);
         return false;
     }
-    if (keepPrevious && exists(path)) keepAsLastGood(path);
     if (!renameFile(tmp, path)) {
         tk::logError("save: cannot replace " + path + ": " + errnoText());
         unlinkFile(tmp);

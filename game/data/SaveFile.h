@@ -19,7 +19,8 @@ public:
 
     // Writes bytes to a temporary file in the same directory and renames it over path. With durable,
     // the data and then the directory are synced. With keepPrevious, the file being replaced is kept
-    // as lastGoodPath(path) (a hard link, so no second copy is written). On failure path is untouched.
+    // as lastGoodPath(path) (a hard link, so no second copy is written) and the copy it supersedes
+    // becomes the temporary file, written over in place. On failure path is untouched.
     [[nodiscard]] static bool replace(const std::string& path, std::string_view bytes, bool durable,
                                       bool keepPrevious);
     static std::string lastGoodPath(const std::string& path) { return path + ".last-good"; }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <sys/wait.h>
 #include <tuple>
@@ -103,6 +104,30 @@ protected:
         EXPECT_NE(std::find(d.valid.begin(), d.valid.end(), s), d.valid.end())
             << d.name << ", " << where << ": found " << show(s);
     }
+    // The last good copy, when there is one, is a whole save of one of the states too: the commit
+    // writes over an earlier copy's inode, and must never write through a name the copy still has.
+    void expectWholeCopy(const Drill& d, const std::string& where) {
+        const std::string copy = SaveFile::lastGoodPath(savePath());
+        if (!std::filesystem::exists(copy)) return;
+        std::string text = slurp(copy);
+        tinyxml2::XMLDocument doc;
+        ASSERT_EQ(doc.Parse(text.data(), text.size()), tinyxml2::XML_SUCCESS)
+            << d.name << ", " << where << ": " << text;
+        auto* root = doc.RootElement();
+        ASSERT_NE(root, nullptr);
+        auto* abcd = root->FirstChildElement("ABCD");
+        auto* bcde = root->FirstChildElement("BCDE");
+        ASSERT_TRUE(abcd && bcde) << d.name << ", " << where << ": " << text;
+        auto value = [](const tinyxml2::XMLElement* e, const char* key) {
+            const char* raw = e->Attribute(key);
+            std::string t = raw ? raw : "";
+            return std::atoi(ConfigXml::read(t).c_str());
+        };
+        EXPECT_EQ(value(bcde, "FFFF"), 1) << d.name << ", " << where;
+        State s{value(abcd, "DDD"), value(abcd, "AAA"), value(abcd, "LLL_1_1")};
+        EXPECT_NE(std::find(d.valid.begin(), d.valid.end(), s), d.valid.end())
+            << d.name << ", " << where << ": the last good copy holds " << show(s);
+    }
 };
 
 TEST_F(SaveCrashTest, AKillAtEveryFileOperationLeavesTheOldOrTheNewState) {
@@ -127,6 +152,7 @@ TEST_F(SaveCrashTest, AKillAtEveryFileOperationLeavesTheOldOrTheNewState) {
             int status = 0;
             waitpid(child, &status, 0);
             ASSERT_TRUE(WIFSIGNALED(status));
+            expectWholeCopy(d, "killed before operation " + std::to_string(k));
             expectValid(d, reopen(), "killed before operation " + std::to_string(k));
         }
     }
@@ -149,6 +175,7 @@ TEST_F(SaveCrashTest, AFailureOfEveryFileOperationLeavesTheOldOrTheNewState) {
             testing::internal::CaptureStderr();
             d.act();
             SaveFile::setFaultHook(nullptr);
+            expectWholeCopy(d, std::string("failed ") + SaveFile::opName(failed));
             State s = reopen();
             testing::internal::GetCapturedStderr();
             expectValid(d, s,
