@@ -26,16 +26,16 @@ constexpr const char* kCookKey = "cookingCallback";
 constexpr const char* kClick = "lz/particle_dianjishicai3.plist";
 } // namespace
 
+CookingLine::CookingLine(GameScene& scene, ShiftState& state)
+    : shift_(scene), state_(state), kitchen_(scene.getKitchenLayer()), base_(scene.getBaseLayer()) {}
+
 CookingLine* CookingLine::install(GameScene* scene) {
-    if (!scene || !scene->kitchenLayer || !scene->baseLayer) return nullptr;
+    if (!scene || !scene->getKitchenLayer() || !scene->getBaseLayer()) return nullptr;
     if (auto* old = scene->getChildByTag<CookingLine>(kTag)) return old;
-    auto line = tk::makeRef<CookingLine>();
-    line->shift = scene;
+    tk::RefPtr<CookingLine> line(new CookingLine(*scene, scene->state()));
+    if (!line->init()) return nullptr;
     scene->addChild(line, 0, kTag);
     CookingLine* l = line.get();
-    // A test may stand in its own lesson handler; the game runs the real overlays.
-    if (!GameScene::tutorialStep)
-        GameScene::tutorialStep = [](GameScene* s, int step) { return showStep(s, step); };
     BubbleFood::isGuideing = [] { return GameScene::gIsGuideing; };
     BubbleFood::onTakenBack = [](BubbleFood*) {
         BubbleFood::fadeEmptySlots(GameScene::bubbleVec);
@@ -44,8 +44,7 @@ CookingLine* CookingLine::install(GameScene* scene) {
             if (GameScene::deleMenu) GameScene::deleMenu->setVisible(false);
         }
     };
-    Harvest::coinRegister = scene->coinIcon;
-    scene->binHandler = [l] { l->rubbishCallback(); };
+    Harvest::coinRegister = scene->getCoinIcon();
     scene->setTouchRoute(GameScene::ROUTE_FINISH_TO_GUEST, [l](tk::Vec2 p) { l->finishToGuest(p); });
     scene->setTouchRoute(GameScene::ROUTE_DRINK_TO_GUEST, [l](tk::Vec2 p) { l->drinkToGuest(p); });
     scene->setTouchRoute(GameScene::ROUTE_SNACK_TO_GUEST, [l](tk::Vec2 p) { l->snackToGuest(p); });
@@ -83,7 +82,7 @@ std::optional<std::vector<const tk::Node*>> CookingLine::stepTargets(GameScene* 
     switch (step) {
     case GUIDE_FINISH_ORDER:
     case GUIDE_DRINK_ORDER:
-        for (const auto& g : scene->seatedGuests)
+        for (const auto& g : scene->state().seatedGuests)
             if (g->orderBox && !g->boxGone) out.push_back(g->orderBox);
         break;
     case GUIDE_FINISH_FOOD1:
@@ -94,24 +93,24 @@ std::optional<std::vector<const tk::Node*>> CookingLine::stepTargets(GameScene* 
         break;
     case GUIDE_FINISH_COOK: {
         const auto& wares = GameData::getInstance()->cookMenuVec;
-        for (const auto& c : scene->kitchenLayer->getChildren())
+        for (const auto& c : scene->getKitchenLayer()->getChildren())
             if (dynamic_cast<tk::Menu*>(c.get()) &&
                 std::find(wares.begin(), wares.end(), c->getTag()) != wares.end())
                 out.push_back(item(c.get()));
         break;
     }
     case GUIDE_FINISH_SERVE:
-        for (const auto& g : scene->seatedGuests) {
+        for (const auto& g : scene->state().seatedGuests) {
             if (g->personSprite) out.push_back(g->personSprite);
             if (g->orderBox) out.push_back(g->orderBox);
         }
         break;
     case GUIDE_FINISH_COINS:
-        for (const auto& n : scene->coinPiles)
+        for (const auto& n : scene->state().coinPiles)
             if (auto* h = dynamic_cast<Harvest*>(n.get()); h && !h->collected) out.push_back(item(h->button));
         break;
     case GUIDE_PHONE_BUTTON:
-        for (const auto& n : scene->baseLayer->getChildren())
+        for (const auto& n : scene->getBaseLayer()->getChildren())
             if (dynamic_cast<tk::Menu*>(n.get()) && n->getTag() == GameScene::kTelephoneTag)
                 out.push_back(item(n.get()));
         break;
@@ -120,7 +119,7 @@ std::optional<std::vector<const tk::Node*>> CookingLine::stepTargets(GameScene* 
         break;
     case GUIDE_DRINK_PICK:
         // The drink or snack the lesson's guest wants.
-        for (const auto& g : scene->seatedGuests)
+        for (const auto& g : scene->state().seatedGuests)
             if (g->secondWant != 0) {
                 stationButton(GameScene::gDrinkVec, g->secondWant);
                 stationButton(GameScene::gSnackVec, g->secondWant);
@@ -135,7 +134,7 @@ std::optional<std::vector<const tk::Node*>> CookingLine::stepTargets(GameScene* 
 bool CookingLine::lessonAt(int stage, int state) const {
     auto* gd = GameData::getInstance();
     return GameScene::gIsGuideing && gd->gameMode == 0 && gd->level == 1 && gd->stage == stage &&
-           NewGuideLayer::state == state && shift->getChildByTag(GameScene::kTutorialTag);
+           NewGuideLayer::state == state && shift_.getChildByTag(GameScene::kTutorialTag);
 }
 
 FoodIngredients* CookingLine::stationById(const std::vector<tk::RefPtr<tk::Node>>& list, int id) {
@@ -159,13 +158,12 @@ std::vector<StationLevel> CookingLine::stationLevels() const {
 
 void CookingLine::initFoodBtn() {
     auto* gd = GameData::getInstance();
-    auto* kitchen = shift->kitchenLayer;
     GameScene::gFoodVec.clear();
     GameScene::gDrinkVec.clear();
     GameScene::gSnackVec.clear();
     auto restocked = [this](FoodIngredients*) {
         if (NewGuideLayer::state != GUIDE_PHONE_WAIT) return;
-        shift->removeChildByTag(GameScene::kTutorialTag);
+        removeLesson();
         auto* g = GameData::getInstance();
         if (g->level > 1 && g->guideClip) {
             g->guideClip = false;
@@ -177,7 +175,7 @@ void CookingLine::initFoodBtn() {
         auto s =
             FoodIngredients::create(f, FoodIngredients::KIND_FOOD, [this](tk::Ref* b) { foodCallback(b); });
         s->onRestocked = restocked;
-        kitchen->addChild(s, stationZOrder(f.slot, FoodIngredients::KIND_FOOD));
+        kitchen_->addChild(s, stationZOrder(f.slot, FoodIngredients::KIND_FOOD));
         GameScene::gFoodVec.push_back(s);
     }
     if (gd->upgradeVec.size() < 2) return;
@@ -196,7 +194,7 @@ void CookingLine::initFoodBtn() {
         auto s = FoodIngredients::create(
             f, kind, [this, drink](tk::Ref* b) { drink ? drinkCallback(b) : snackCallback(b); });
         s->onRestocked = restocked;
-        kitchen->addChild(s, 2);
+        kitchen_->addChild(s, 2);
         (drink ? GameScene::gDrinkVec : GameScene::gSnackVec).push_back(s);
     }
 }
@@ -217,11 +215,11 @@ void CookingLine::initCookMenu() {
         tk::Vec2 at = Utils::setAbsolutePos(wareButtonPoint(i).x, wareButtonPoint(i).y);
         u->addMenuFrame(
             "gs_kw_" + std::to_string(id) + ".png", "", "", [this](tk::Ref* b) { cookMenuCallback(b); }, id,
-            at, shift->kitchenLayer, 0);
+            at, kitchen_, 0);
         auto probe = tk::Sprite::createWithSpriteFrameName("gs_fsc_xx_t.png");
         float w = probe ? probe->getContentSize().width : 22;
         for (tk::Vec2 off : wareStarOffsets(level, w))
-            u->addSpriteFrame("gs_fsc_xx_t.png", at + off, shift->kitchenLayer, 0);
+            u->addSpriteFrame("gs_fsc_xx_t.png", at + off, kitchen_, 0);
         ++i;
     }
 }
@@ -229,15 +227,15 @@ void CookingLine::initCookMenu() {
 void CookingLine::showBin() {
     if (!GameScene::deleMenu) {
         auto bin = Utils::getInstance()->addMenuFrame(
-            "deleBtn.png", "", "", [this](tk::Ref* b) { shift->menuCallback(b); }, GameScene::kBinTag,
-            Utils::setAbsolutePos(140, 251), shift->kitchenLayer, 10);
+            "deleBtn.png", "", "", [this](tk::Ref* b) { shift_.menuCallback(b); }, GameScene::kBinTag,
+            Utils::setAbsolutePos(140, 251), kitchen_, 10);
         GameScene::deleMenu = bin;
     }
     GameScene::deleMenu->setVisible(true);
 }
 
 void CookingLine::initBubble() {
-    BubbleFood::createTray(GameScene::bubbleVec, shift->kitchenLayer);
+    BubbleFood::createTray(GameScene::bubbleVec, kitchen_);
     showBin();
 }
 
@@ -248,21 +246,21 @@ void CookingLine::foodCallback(tk::Ref* sender) {
     auto* station = stationById(GameScene::gFoodVec, id);
     if (station) {
         ActionUtil::getInstance()->touchFoodAct(button, 1);
-        Utils::getInstance()->addParticle(kClick, station->buttonPoint(), shift->kitchenLayer, 40);
+        Utils::getInstance()->addParticle(kClick, station->buttonPoint(), kitchen_, 40);
     }
     if (GameScene::bubbleVec.empty())
         initBubble();
     else
         showBin();
     if (station && station->enabled && station->stock > 0 && id >= kFirstIngredient &&
-        id <= kLastIngredient && !shift->pendingDish) {
+        id <= kLastIngredient && !pendingDish) {
         if (BubbleFood::addToTray(GameScene::bubbleVec, id)) {
             station->minusCount();
             SoundData::getInstance()->playSound("mp3/sound_ddzzc.mp3");
             bool food1 = lessonAt(1, GUIDE_FINISH_FOOD1), food2 = lessonAt(1, GUIDE_FINISH_FOOD2);
-            if (food1 || food2) shift->removeChildByTag(GameScene::kTutorialTag);
-            if (food1 && id == 101) showStep(shift, GUIDE_FINISH_FOOD2);
-            if (food2 && id == 102) showStep(shift, GUIDE_FINISH_COOK);
+            if (food1 || food2) removeLesson();
+            if (food1 && id == 101) showLesson(GUIDE_FINISH_FOOD2);
+            if (food2 && id == 102) showLesson(GUIDE_FINISH_COOK);
             guidePhone(station->stock, station->restockPrice);
         }
     }
@@ -287,7 +285,7 @@ void CookingLine::drinkCallback(tk::Ref* sender) {
         return;
     }
     sound->playSound("mp3/sound_djyx.mp3");
-    if (lessonAt(2, GUIDE_DRINK_PICK)) showStep(shift, GUIDE_DRINK_ORDER);
+    if (lessonAt(2, GUIDE_DRINK_PICK)) showLesson(GUIDE_DRINK_ORDER);
 }
 
 void CookingLine::snackCallback(tk::Ref* sender) {
@@ -311,33 +309,32 @@ void CookingLine::cookMenuCallback(tk::Ref* sender) {
     auto* button = dynamic_cast<tk::Node*>(sender);
     if (!button || GameScene::bubbleVec.empty()) return;
     int ware = button->getTag();
-    auto* kitchen = shift->kitchenLayer;
     tk::Vec2 at = button->getParent() ? button->getParent()->getPosition() : button->getPosition();
-    Utils::getInstance()->addParticle(kClick, at, kitchen, 40);
-    shift->cookSpeedLevel = 1;
+    Utils::getInstance()->addParticle(kClick, at, kitchen_, 40);
+    cookSpeedLevel = 1;
     for (auto [id, level] : wareLevels)
-        if (id == ware) shift->cookSpeedLevel = level;
+        if (id == ware) cookSpeedLevel = level;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
 
     std::vector<int> recipe = makeRecipe(BubbleFood::trayIds(GameScene::bubbleVec), ware);
     BubbleFood::removeTray(GameScene::bubbleVec);
-    shift->cooking = true;
-    if (lessonAt(1, GUIDE_FINISH_COOK)) showStep(shift, GUIDE_FINISH_COOKING);
-    if (!shift->pendingDish) {
+    cooking = true;
+    if (lessonAt(1, GUIDE_FINISH_COOK)) showLesson(GUIDE_FINISH_COOKING);
+    if (!pendingDish) {
         auto dish = FinishFood::create();
         dish->contrastType(recipe, stationLevels());
         dish->createFinishFood(dish->dishId, ware);
         dish->setPosition(Utils::setAbsolutePos(FinishFood::kPassX, FinishFood::kPassY));
         dish->setOpacity(0);
-        kitchen->addChild(dish, FinishFood::kPassZ, dish->dishId);
-        shift->pendingDish = dish.get();
+        kitchen_->addChild(dish, FinishFood::kPassZ, dish->dishId);
+        pendingDish = dish.get();
     }
-    if (!shift->toolHighlight) {
-        auto mark = Utils::getInstance()->addSpriteFrame("gs_xzwg.png", at, kitchen, 1);
-        shift->toolHighlight = mark.get();
+    if (!toolHighlight) {
+        auto mark = Utils::getInstance()->addSpriteFrame("gs_xzwg.png", at, kitchen_, 1);
+        toolHighlight = mark.get();
     }
     showBin();
-    FinishFood::cookingMask(kitchen);
+    FinishFood::cookingMask(kitchen_);
     auto* sound = SoundData::getInstance();
     if (cookSound_) sound->stopSound(cookSound_);
     cookSound_ = sound->playSound("mp3/sound_ccmb.mp3", true);
@@ -351,75 +348,96 @@ void CookingLine::stopCooking() {
     if (cookSound_) sound->stopSound(cookSound_);
     cookSound_ = 0;
     sound->loopSlots[SoundData::kCookSlot] = 0;
-    if (shift->toolHighlight) shift->toolHighlight->removeFromParent();
-    shift->toolHighlight = nullptr;
+    if (toolHighlight) toolHighlight->removeFromParent();
+    toolHighlight = nullptr;
 }
 
 void CookingLine::cookingCallback(float dt) {
-    auto* kitchen = shift->kitchenLayer;
-    if (!FinishFood::hasCookingClock(kitchen)) {
+    if (!FinishFood::hasCookingClock(kitchen_)) {
         unschedule(kCookKey);
         return;
     }
-    if (!FinishFood::advanceCookingClock(kitchen, dt, cookingTime(shift->cookSpeedLevel))) return;
+    if (!FinishFood::advanceCookingClock(kitchen_, dt, cookingTime(cookSpeedLevel))) return;
     stopCooking();
-    auto* dish = dynamic_cast<FinishFood*>(shift->pendingDish);
+    auto* dish = pendingDish;
     auto* gd = GameData::getInstance();
     auto* sound = SoundData::getInstance();
     if (dish && dish->dishId == kFailedDish) {
         sound->playSound("mp3/sound_zhd.mp3");
-        if (rubbishLessonDue(gd->level, shift->rubbishGuideCount, gd->guideCook)) {
-            shift->rubbishGuideCount += 1;
-            GameScene::gIsGuideing = showStep(shift, GUIDE_RUBBISH_BIN);
+        if (rubbishLessonDue(gd->level, state_.rubbishGuideCount, gd->guideCook)) {
+            state_.rubbishGuideCount += 1;
+            GameScene::gIsGuideing = showLesson(GUIDE_RUBBISH_BIN);
         }
     } else if (dish) {
         sound->playSound("mp3/sound_wcpzzwc.mp3");
-        auto smoke = Utils::getInstance()->addSpriteFrame("smog_1.png", dish->getPosition(), kitchen,
+        auto smoke = Utils::getInstance()->addSpriteFrame("smog_1.png", dish->getPosition(), kitchen_,
                                                           FinishFood::kPassZ + 1);
         ActionUtil::getInstance()->smogAnimation(smoke.get());
         if (lessonAt(1, GUIDE_FINISH_COOKING)) {
-            showStep(shift, GUIDE_FINISH_DONE);
+            showLesson(GUIDE_FINISH_DONE);
             runAction(tk::Sequence::create(tk::DelayTime::create(1),
                                            tk::CallFunc::create([this] { guideFinish2(); })));
         }
     }
     if (dish) ActionUtil::getInstance()->bubbleAction(dish, 0.07f, 0);
-    shift->cooking = false;
+    cooking = false;
+}
+
+bool CookingLine::showLesson(int step) {
+    return showStep(&shift_, step);
+}
+
+void CookingLine::removeLesson() {
+    shift_.removeChildByTag(GameScene::kTutorialTag);
+}
+
+void CookingLine::dropUnwantedRecipeChart() {
+    if (!recipeChart) return;
+    const auto& seated = state_.seatedGuests;
+    bool wanted = std::any_of(seated.begin(), seated.end(),
+                              [this](const tk::RefPtr<Guest>& g) { return g->mainWant == recipeChartDish; });
+    if (!wanted) removeRecipeChart();
+}
+
+void CookingLine::removeRecipeChart() {
+    if (!recipeChart) return;
+    recipeChart->removeFromParent();
+    recipeChart = nullptr;
 }
 
 void CookingLine::guideFinish2() {
-    showStep(shift, GUIDE_FINISH_SERVE);
+    showLesson(GUIDE_FINISH_SERVE);
 }
 
 void CookingLine::rubbishCallback() {
     auto* gd = GameData::getInstance();
     SoundData::getInstance()->playSound("mp3/sound_dlj.mp3");
     if (GameScene::deleMenu) GameScene::deleMenu->setVisible(false);
-    shift->cooking = false;
+    cooking = false;
     int penalty = 0;
-    if (auto* dish = dynamic_cast<FinishFood*>(shift->pendingDish)) {
+    if (auto* dish = pendingDish) {
         penalty = binDishPenalty(dish->dishId, dish->price);
         dish->removeFromParent();
-        shift->pendingDish = nullptr;
+        pendingDish = nullptr;
     } else {
         penalty = binTrayPenalty(BubbleFood::occupiedCount(GameScene::bubbleVec));
         BubbleFood::removeTray(GameScene::bubbleVec);
     }
     penalty = capPenalty(penalty, gd->shiftMoney);
-    Harvest::riseLabel("bmFont/rubbish_num.fnt", "-" + std::to_string(penalty), shift->kitchenLayer,
+    Harvest::riseLabel("bmFont/rubbish_num.fnt", "-" + std::to_string(penalty), kitchen_,
                        Utils::setAbsolutePos(FinishFood::kClockX, FinishFood::kClockY), 33, 0);
     gd->shiftMoney -= penalty;
     gd->shiftMoneyDirty = penalty > 0;
     stopCooking();
-    FinishFood::removeCookingClock(shift->kitchenLayer);
+    FinishFood::removeCookingClock(kitchen_);
     if (GameScene::gIsGuideing) {
-        shift->removeChildByTag(GameScene::kTutorialTag);
+        removeLesson();
         GameScene::gIsGuideing = false;
         if (gd->level > 1 && gd->guideCook) {
             gd->guideCook = false;
             ConfigXml::setProp(SaveKeys::kPlayer, SaveKeys::kCookGuideShown, "1", false);
         }
-        showStep(shift, GUIDE_RUBBISH_DONE);
+        showLesson(GUIDE_RUBBISH_DONE);
     }
 }
 
@@ -434,21 +452,21 @@ tk::Vec2 CookingLine::guestPoint(Guest* guest, float heightShare) const {
     if (!figure) return guest->getPosition();
     tk::Vec2 p = figure->getPosition();
     p.y += figure->getContentSize().height * figure->getScaleY() * heightShare;
-    return shift->kitchenLayer->convertToNodeSpace(guest->convertToWorldSpace(p));
+    return kitchen_->convertToNodeSpace(guest->convertToWorldSpace(p));
 }
 
 void CookingLine::touchBoxBeganAndEnd(tk::Vec2 position) {
-    for (const auto& g : shift->seatedGuests) {
+    for (const auto& g : state_.seatedGuests) {
         if (!g->orderBox || g->boxGone || g->mainDone || !inside(g.get(), position)) continue;
-        if (shift->recipeChart && shift->recipeChartDish == g->mainWant) break;
-        if (shift->recipeChart) shift->recipeChart->removeFromParent();
+        if (recipeChart && recipeChartDish == g->mainWant) break;
+        if (recipeChart) recipeChart->removeFromParent();
         auto chart = FinishFlowChart::create(true, g->mainWant);
-        shift->baseLayer->addChild(chart, 2);
-        shift->recipeChart = chart.get();
-        shift->recipeChartDish = g->mainWant;
-        if (lessonAt(1, GUIDE_FINISH_ORDER)) showStep(shift, GUIDE_FINISH_FOOD1);
+        base_->addChild(chart, 2);
+        recipeChart = chart.get();
+        recipeChartDish = g->mainWant;
+        if (lessonAt(1, GUIDE_FINISH_ORDER)) showLesson(GUIDE_FINISH_FOOD1);
         if (lessonAt(2, GUIDE_DRINK_ORDER)) {
-            shift->removeChildByTag(GameScene::kTutorialTag);
+            removeLesson();
             GameScene::gIsGuideing = false;
         }
         break;
@@ -464,34 +482,33 @@ void CookingLine::leaveLater(Guest* guest) {
 }
 
 void CookingLine::finishToGuest(tk::Vec2 position) {
-    auto* dish = dynamic_cast<FinishFood*>(shift->pendingDish);
+    auto* dish = pendingDish;
     if (!dish) return;
-    for (const auto& g : shift->seatedGuests) {
-        if (!g->servable || g->mainWant != dish->dishId || g->patience <= 0 || shift->cooking ||
-            g->mainDone || !inside(g.get(), position))
+    for (const auto& g : state_.seatedGuests) {
+        if (!g->servable || g->mainWant != dish->dishId || g->patience <= 0 || cooking || g->mainDone ||
+            !inside(g.get(), position))
             continue;
         ActionUtil::getInstance()->jumpForGuestAction(dish, guestPoint(g.get(), 0.1f));
         if (GameScene::deleMenu) GameScene::deleMenu->setVisible(false);
-        shift->cooking = false;
+        cooking = false;
         g->setNeedOk(dish->dishId, 0);
         g->bill += dish->price;
         if (g->mainDone && g->secondDone) leaveLater(g.get());
-        shift->pendingDish = nullptr;
-        if (lessonAt(1, GUIDE_FINISH_SERVE)) showStep(shift, GUIDE_BLOCK);
+        pendingDish = nullptr;
+        if (lessonAt(1, GUIDE_FINISH_SERVE)) showLesson(GUIDE_BLOCK);
         return;
     }
 }
 
 void CookingLine::flyCopy(FoodIngredients* station, Guest* guest, float heightShare) {
-    auto copy = Utils::getInstance()->addSpriteFrame(station->iconName, station->buttonPoint(),
-                                                     shift->kitchenLayer, 20);
+    auto copy = Utils::getInstance()->addSpriteFrame(station->iconName, station->buttonPoint(), kitchen_, 20);
     ActionUtil::getInstance()->jumpForGuestAction(copy.get(), guestPoint(guest, heightShare));
 }
 
 void CookingLine::drinkToGuest(tk::Vec2 position) {
     auto* drink = selectedStation(GameScene::gDrinkVec);
     if (!drink) return;
-    for (const auto& g : shift->seatedGuests) {
+    for (const auto& g : state_.seatedGuests) {
         if (!g->servable || !inside(g.get(), position)) continue;
         if (g->secondWant != drink->id || g->secondDone) continue;
         flyCopy(drink, g.get(), 0.3f);
@@ -511,7 +528,7 @@ void CookingLine::drinkToGuest(tk::Vec2 position) {
 void CookingLine::snackToGuest(tk::Vec2 position) {
     auto* snack = selectedStation(GameScene::gSnackVec);
     if (!snack) return;
-    for (const auto& g : shift->seatedGuests) {
+    for (const auto& g : state_.seatedGuests) {
         if (!g->servable || !inside(g.get(), position)) continue;
         SoundData::getInstance()->playSound("mp3/sound_fdx.mp3");
         flyCopy(snack, g.get(), 0.3f);
@@ -533,16 +550,15 @@ void CookingLine::snackToGuest(tk::Vec2 position) {
 
 void CookingLine::guestLeave(Guest* guest) {
     if (!guest || !guest->boxGone) return;
-    auto& seated = shift->seatedGuests;
+    auto& seated = state_.seatedGuests;
     auto it = std::find_if(seated.begin(), seated.end(),
                            [guest](const tk::RefPtr<Guest>& g) { return g.get() == guest; });
     if (it == seated.end()) return; // paid once only
     tk::RefPtr<Guest> keep(guest);
     seated.erase(it);
-    shift->guestsServed += 1;
-    if (shift->servedLabel) shift->servedLabel->setString(std::to_string(shift->guestsServed));
-    shift->heartsCollected += guest->hearts;
-    if (shift->heartsLabel) shift->heartsLabel->setString(std::to_string(shift->heartsCollected));
+    state_.guestsServed += 1;
+    state_.heartsCollected += guest->hearts;
+    shift_.updateGoalLabels();
     auto* achievements = AchievementData::getInstance();
     int type = guest->guestType;
     if (type == 6 || type == 8 || type == 9) achievements->achievementCount(19, 1);
@@ -551,19 +567,19 @@ void CookingLine::guestLeave(Guest* guest) {
     int coins = guestPayment(guest->basePay, guest->bill, guest->hearts);
     int tip = guestTip(guest->hearts);
     if (tip != 0) achievements->achievementCount(14, tip);
-    int cat = shift->luckyCat ? shift->luckyCat->getTag() : 0;
+    int cat = shift_.getLuckyCat() ? shift_.getLuckyCat()->getTag() : 0;
     auto pile = Harvest::create(guest->seatX, guest->hearts, coins, cat, tip, guest->seat,
                                 [this](tk::Ref* b) { harvesCallback(b); });
-    shift->kitchenLayer->addChild(pile, 11);
-    shift->coinPiles.push_back(pile);
-    if (lessonAt(1, GUIDE_BLOCK)) showStep(shift, GUIDE_FINISH_COINS);
+    kitchen_->addChild(pile, 11);
+    state_.coinPiles.push_back(pile);
+    if (lessonAt(1, GUIDE_BLOCK)) showLesson(GUIDE_FINISH_COINS);
 }
 
 void CookingLine::harvesCallback(tk::Ref* sender) {
     auto* button = dynamic_cast<tk::Node*>(sender);
     if (!button) return;
     int seat = button->getTag();
-    auto& piles = shift->coinPiles;
+    auto& piles = state_.coinPiles;
     auto it = std::find_if(piles.begin(), piles.end(), [seat](const tk::RefPtr<tk::Node>& n) {
         auto* h = dynamic_cast<Harvest*>(n.get());
         return h && h->pileSeat == seat && h->collectable;
@@ -572,16 +588,15 @@ void CookingLine::harvesCallback(tk::Ref* sender) {
     tk::RefPtr<tk::Node> keep = *it;
     auto* pile = dynamic_cast<Harvest*>(keep.get());
     if (lessonAt(1, GUIDE_FINISH_COINS)) {
-        shift->removeChildByTag(GameScene::kTutorialTag);
+        removeLesson();
         GameScene::gIsGuideing = false;
     }
-    pile->collect([this](Harvest* h) { shift->seatCallback(h); });
-    if (auto* cat = shift->luckyCat) {
+    pile->collect([this](Harvest* h) { shift_.seatCallback(h); });
+    if (auto* cat = shift_.getLuckyCat()) {
         AchievementData::getInstance()->achievementCount(13, pile->catBonus);
         tk::Vec2 at = cat->getPosition();
         at.y += cat->getContentSize().height;
-        Harvest::riseLabel("bmFont/green_num.fnt", "+" + std::to_string(pile->catBonus), shift->baseLayer, at,
-                           6, 0);
+        Harvest::riseLabel("bmFont/green_num.fnt", "+" + std::to_string(pile->catBonus), base_, at, 6, 0);
         ActionUtil::getInstance()->catAction(cat);
     }
     piles.erase(it);
@@ -589,10 +604,10 @@ void CookingLine::harvesCallback(tk::Ref* sender) {
 
 void CookingLine::guidePhone(int stock, int restockPrice) {
     auto* gd = GameData::getInstance();
-    if (!phoneLessonDue(stock, gd->shiftMoney, restockPrice, gd->level, shift->phoneGuideCount,
+    if (!phoneLessonDue(stock, gd->shiftMoney, restockPrice, gd->level, state_.phoneGuideCount,
                         gd->guideClip))
         return;
-    if (!showStep(shift, GUIDE_PHONE_BUTTON)) return;
-    shift->phoneGuideCount += 1;
+    if (!showLesson(GUIDE_PHONE_BUTTON)) return;
+    state_.phoneGuideCount += 1;
     GameScene::gIsGuideing = true;
 }

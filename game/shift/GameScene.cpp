@@ -36,7 +36,6 @@ bool GameScene::gIsGuideing = false;
 std::vector<tk::RefPtr<tk::Node>> GameScene::gFoodVec, GameScene::gDrinkVec, GameScene::gSnackVec;
 std::vector<tk::RefPtr<tk::Node>> GameScene::bubbleVec;
 tk::Node* GameScene::deleMenu = nullptr;
-std::function<bool(GameScene*, int)> GameScene::tutorialStep;
 
 namespace {
 
@@ -70,9 +69,9 @@ tk::Vec2 topPos(float x, float y) {
 
 } // namespace
 
-tk::RefPtr<tk::Scene> GameScene::createScene() {
+tk::RefPtr<tk::Scene> GameScene::createScene(ShiftHooks hooks) {
     auto scene = tk::Scene::create();
-    auto layer = create();
+    auto layer = create(std::move(hooks));
     if (!layer) return scene;
     scene->addChild(layer, 0, kLayerTag);
     auto clock = CalculateTimes::create();
@@ -80,6 +79,13 @@ tk::RefPtr<tk::Scene> GameScene::createScene() {
     scene->addChild(clock);
     c->calculate();
     return scene;
+}
+
+tk::RefPtr<GameScene> GameScene::create(ShiftHooks hooks) {
+    tk::RefPtr<GameScene> layer(new GameScene());
+    layer->hooks_ = std::move(hooks); // in place before init, which may already show a lesson
+    if (!layer->init()) return nullptr;
+    return layer;
 }
 
 void GameScene::prepareShift(int level, int stage) {
@@ -91,13 +97,13 @@ void GameScene::prepareShift(int level, int stage) {
     gd->initNeedOther(level, stage);
 }
 
-void GameScene::startShift(int level, int stage) {
+void GameScene::startShift(int level, int stage, ShiftHooks hooks) {
     prepareShift(level, stage);
     auto* director = tk::Director::getInstance();
     if (director->getRunningScene())
-        director->replaceScene(createScene());
+        director->replaceScene(createScene(std::move(hooks)));
     else
-        director->runWithScene(createScene());
+        director->runWithScene(createScene(std::move(hooks)));
 }
 
 void GameScene::clearSharedLists() {
@@ -136,8 +142,8 @@ bool GameScene::init() {
 
     clearSharedLists();
     if (firstTutorialShift(gd)) gTime = 30;
-    seatedGuests.clear();
-    coinPiles.clear();
+    state_.seatedGuests.clear();
+    state_.coinPiles.clear();
 
     initBastLayer();
     initLayerTop();
@@ -161,7 +167,7 @@ void GameScene::onEnterTransitionDidFinish() {
     auto* gd = GameData::getInstance();
     if (gd->gameMode == 0 && gd->level == 1 && (gd->stage == 1 || gd->stage == 2)) {
         showTutorialStep(0);
-        drinkGuidePending = gd->stage == 2;
+        state_.drinkGuidePending = gd->stage == 2;
     }
 }
 
@@ -265,12 +271,12 @@ void GameScene::initLayerTop() {
     levelText->setAnchorPoint({0, 0.5f});
     if (gd->stage == 2) {
         u->addSpriteFrame("gs_rw_x.png", topPos(432, 1297), topLayer, 3);
-        auto h = u->addBMFont("bmFont/gs_num4.fnt", format("%d", heartsCollected), topLayer, 3,
+        auto h = u->addBMFont("bmFont/gs_num4.fnt", format("%d", state_.heartsCollected), topLayer, 3,
                               tk::TextHAlignment::CENTER, topPos(475, 1295));
         heartsLabel = h;
     } else if (gd->stage == 3) {
         u->addSpriteFrame("gs_rw_rs.png", topPos(432, 1297), topLayer, 3);
-        auto s = u->addBMFont("bmFont/gs_num4.fnt", format("%d", guestsServed), topLayer, 3,
+        auto s = u->addBMFont("bmFont/gs_num4.fnt", format("%d", state_.guestsServed), topLayer, 3,
                               tk::TextHAlignment::CENTER, topPos(475, 1295));
         servedLabel = s;
     }
@@ -297,12 +303,12 @@ void GameScene::initSkin() {
     u->addSpriteFrame("gs_schd.png", Utils::setAbsolutePos(580, 520), kitchenLayer, 1);
     u->addSpriteFrame("gs_dz.png", Utils::setAbsolutePos(320, 280), kitchenLayer, 0);
     // The stations, kitchenware, tray, serving and the lessons on them.
-    CookingLine::install(this);
+    line_ = CookingLine::install(this);
     initSeat();
 }
 
 void GameScene::initSeat() {
-    freeSeats = {1, 2, 3, 4};
+    state_.freeSeats = {1, 2, 3, 4};
 }
 
 void GameScene::readyAction() {
@@ -332,7 +338,7 @@ void GameScene::readyAction() {
     tk::Node* cardNode = card;
     addChild(card, 50);
     gd->shiftMoney += bk.values[1];
-    heartsCollected += bk.values[2];
+    state_.heartsCollected += bk.values[2];
     runAction(tk::Sequence::create(tk::DelayTime::create(2.0f),
                                    tk::CallFunc::create([this, cardNode] { readyCallback(cardNode); })));
 }
@@ -341,17 +347,17 @@ void GameScene::readyCallback(tk::Node* card) {
     if (auto* c = dynamic_cast<CheckedEncyclopedia*>(card)) c->outAction();
     gameStep();
     GameData::getInstance()->shiftMoneyDirty = true;
-    updateHeartsLabel();
+    updateGoalLabels();
 }
 
-void GameScene::updateHeartsLabel() {
-    if (heartsLabel) heartsLabel->setString(format("%d", heartsCollected));
-    if (servedLabel) servedLabel->setString(format("%d", guestsServed));
+void GameScene::updateGoalLabels() {
+    if (heartsLabel) heartsLabel->setString(format("%d", state_.heartsCollected));
+    if (servedLabel) servedLabel->setString(format("%d", state_.guestsServed));
 }
 
 void GameScene::gameStep() {
-    if (playing) return;
-    playing = true;
+    if (state_.playing) return;
+    state_.playing = true;
     auto listener = tk::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](tk::Touch* t, tk::Event*) { return onTouchBegan(t->getLocation()); };
     touchListener_ = listener;
@@ -378,8 +384,8 @@ bool GameScene::onTouchBegan(tk::Vec2 position) {
 }
 
 bool GameScene::showTutorialStep(int step) {
-    if (!tutorialStep) return false;
-    return tutorialStep(this, step);
+    if (hooks_.tutorialStep) return hooks_.tutorialStep(*this, step);
+    return CookingLine::showStep(this, step);
 }
 
 void GameScene::guideFinish1() {
@@ -415,61 +421,51 @@ void GameScene::createGuestStepOnce(float) {
 }
 
 void GameScene::createGuest(float) {
-    if (gIsGuideing || freeSeats.empty() || gTime < 1) return;
+    if (gIsGuideing || state_.freeSeats.empty() || gTime < 1) return;
     auto* gd = GameData::getInstance();
-    int s = freeSeats[static_cast<size_t>(
-        drawIndex(tk::Random::getInstance().next(), static_cast<int>(freeSeats.size())))];
+    int s = state_.freeSeats[static_cast<size_t>(
+        drawIndex(tk::Random::getInstance().next(), static_cast<int>(state_.freeSeats.size())))];
     int tutorialWant = -1;
     if (gd->gameMode == 0 && gd->level == 1) {
-        if (gd->stage == 1 && guestsServed == 0) {
+        if (gd->stage == 1 && state_.guestsServed == 0) {
             s = 1;
-            if (tutorialStep) {
-                gIsGuideing = true;
-                scheduleOnce([this](float) { guideFinish1(); }, 1.0f, "guideFinish1");
-            }
-        } else if (gd->stage == 2 && drinkGuidePending && !gd->needFoodVec.empty()) {
+            gIsGuideing = true;
+            scheduleOnce([this](float) { guideFinish1(); }, 1.0f, "guideFinish1");
+        } else if (gd->stage == 2 && state_.drinkGuidePending && !gd->needFoodVec.empty()) {
             bool anyDrink =
                 std::any_of(gd->needFoodVec.begin(), gd->needFoodVec.end(), [](int v) { return v != 0; });
             if (anyDrink) {
-                drinkGuidePending = false;
+                state_.drinkGuidePending = false;
                 s = 1;
                 tutorialWant = gd->needFoodVec.front();
-                if (tutorialStep) {
-                    gIsGuideing = true;
-                    scheduleOnce([this](float) { guideDrink1(); }, 1.0f, "guideDrink1");
-                    scheduleOnce([this](float) { guideDrink2(); }, 2.0f, "guideDrink2");
-                }
+                gIsGuideing = true;
+                scheduleOnce([this](float) { guideDrink1(); }, 1.0f, "guideDrink1");
+                scheduleOnce([this](float) { guideDrink2(); }, 2.0f, "guideDrink2");
             } else {
                 removeChildByTag(kTutorialTag);
             }
         }
     }
     // The tutorial seat may already be taken; a guest never sits on an occupied seat.
-    if (std::find(freeSeats.begin(), freeSeats.end(), s) == freeSeats.end()) s = freeSeats.front();
-    freeSeats.erase(std::remove(freeSeats.begin(), freeSeats.end(), s), freeSeats.end());
+    if (std::find(state_.freeSeats.begin(), state_.freeSeats.end(), s) == state_.freeSeats.end())
+        s = state_.freeSeats.front();
+    state_.freeSeats.erase(std::remove(state_.freeSeats.begin(), state_.freeSeats.end(), s),
+                           state_.freeSeats.end());
 
     auto guest = Guest::create();
     if (tutorialWant >= 0) guest->secondWant = tutorialWant;
     guest->createRoundabout(s, true);
     baseLayer->addChild(guest, 3, s);
-    seatedGuests.push_back(guest);
+    state_.seatedGuests.push_back(guest);
 }
 
 void GameScene::watingStep(float) {
     if (gIsGuideing) return;
-    auto guests = seatedGuests;
+    auto guests = state_.seatedGuests;
     float wait = GameData::getInstance()->guestWait;
     for (auto& g : guests) {
         g->waitting();
-        if (recipeChart) {
-            bool wanted =
-                std::any_of(seatedGuests.begin(), seatedGuests.end(),
-                            [this](const tk::RefPtr<Guest>& o) { return o->mainWant == recipeChartDish; });
-            if (!wanted) {
-                recipeChart->removeFromParent();
-                recipeChart = nullptr;
-            }
-        }
+        if (line_) line_->dropUnwantedRecipeChart();
         if (g->patience < 1) {
             g->setTag(g->seat);
             g->setVisible(false);
@@ -477,19 +473,17 @@ void GameScene::watingStep(float) {
             Guest* raw = g;
             raw->runAction(tk::Sequence::create(tk::DelayTime::create(wait),
                                                 tk::CallFunc::create([this, raw] { seatCallback(raw); })));
-            seatedGuests.erase(std::remove(seatedGuests.begin(), seatedGuests.end(), g), seatedGuests.end());
-            ++guestsLost;
+            state_.seatedGuests.erase(std::remove(state_.seatedGuests.begin(), state_.seatedGuests.end(), g),
+                                      state_.seatedGuests.end());
+            ++state_.guestsLost;
         }
     }
-    if (seatedGuests.empty() && recipeChart) {
-        recipeChart->removeFromParent();
-        recipeChart = nullptr;
-    }
+    if (state_.seatedGuests.empty() && line_) line_->removeRecipeChart();
 }
 
 void GameScene::seatCallback(tk::Node* node) {
     if (!node) return;
-    freeSeats.push_back(node->getTag());
+    state_.freeSeats.push_back(node->getTag());
     node->removeFromParent();
 }
 
@@ -553,20 +547,18 @@ void GameScene::menuCallback(tk::Ref* sender) {
         }
         sound->playSound("mp3/sound_djdh.mp3");
         if (gIsGuideing) removeChildByTag(kTutorialTag);
-        if (phoneHandler)
-            phoneHandler();
+        if (hooks_.openPhone)
+            hooks_.openPhone();
         else if (auto phone = PhoneLayer::create())
             addChild(phone, PhoneLayer::kZOrder);
         return;
     case kPauseTag:
         sound->playSound("mp3/sound_djyx.mp3");
-        if (pauseHandler)
-            pauseHandler();
-        else if (!getChildByTag(kPauseLayerTag))
+        if (!getChildByTag(kPauseLayerTag))
             if (auto pause = PauseLayer::create()) addChild(pause, PauseLayer::kZOrder, kPauseLayerTag);
         return;
     case kBinTag:
-        if (binHandler) binHandler();
+        if (line_) line_->rubbishCallback();
         return;
     default:
         return;
@@ -574,7 +566,7 @@ void GameScene::menuCallback(tk::Ref* sender) {
 }
 
 void GameScene::timeCallbackStep(float) {
-    if (gIsGuideing || !seatedGuests.empty() || !coinPiles.empty()) return;
+    if (gIsGuideing || !state_.seatedGuests.empty() || !state_.coinPiles.empty()) return;
     unschedule("timeCallbackStep");
     scheduleOnce([this](float dt) { closingStep(dt); }, 1.0f, "closingStep");
 }
@@ -584,15 +576,15 @@ void GameScene::closingStep(float) {
 }
 
 void GameScene::closingCallback(tk::Node*) {
-    if (closing) return;
+    if (state_.closing) return;
     auto* gd = GameData::getInstance();
-    bool ok = shiftSuccessful(gd->shiftMoney, gd->targetMoney, heartsCollected, gd->targetHearts,
-                              guestsServed, gd->targetServed);
-    if (ok || overtimeOffered) {
+    bool ok = shiftSuccessful(gd->shiftMoney, gd->targetMoney, state_.heartsCollected, gd->targetHearts,
+                              state_.guestsServed, gd->targetServed);
+    if (ok || state_.overtimeOffered) {
         closingCalculate();
         return;
     }
-    overtimeOffered = true;
+    state_.overtimeOffered = true;
     auto offer = OverTimeLayer::create([this](int choice) { overTimeCallback(choice); });
     if (offer) addChild(offer, 50);
 }
@@ -609,8 +601,8 @@ void GameScene::overTimeCallback(int choice) {
 }
 
 void GameScene::closingCalculate() {
-    if (closing) return;
-    closing = true;
+    if (state_.closing) return;
+    state_.closing = true;
     auto* gd = GameData::getInstance();
     // The currency bar takes the top of the screen now; the shift's own bar would show between its pills.
     if (topLayer) topLayer->setVisible(false);
@@ -620,10 +612,10 @@ void GameScene::closingCalculate() {
     bar->topUiActInGame();
     addChild(tk::LayerColor::create(tk::Color4B{0, 0, 0, 153}), 48);
     int stars = starCount();
-    auto end = ClosingLayer::create(stars, heartsCollected, guestsServed, guestsLost);
+    auto end = ClosingLayer::create(stars, state_.heartsCollected, state_.guestsServed, state_.guestsLost);
     if (end) addChild(end, 50);
-    AchievementData::getInstance()->achievementCount(9, heartsCollected);
-    AchievementData::getInstance()->achievementCount(18, guestsServed);
+    AchievementData::getInstance()->achievementCount(9, state_.heartsCollected);
+    AchievementData::getInstance()->achievementCount(18, state_.guestsServed);
     AchievementData::getInstance()->holdProgress(false);
     gd->savePowerData();
 }

@@ -5,6 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "shift/Guest.h"
+#include "shift/ShiftHooks.h"
+#include "shift/ShiftState.h"
 #include <array>
 #include <functional>
 #include <string>
@@ -15,10 +17,12 @@ class EventListenerTouchOneByOne;
 class MenuItem;
 } // namespace tk
 
+class CookingLine;
+
 // One played stage (a shift): the room, the top bar with the coin counter, stars and clock, the
 // seats and their guests, the start bonus, the clock and spawning steps, and the end of the shift
-// with the overtime offer and the end screen. The cooking line and serving run inside it through
-// the class-wide lists and the touch routes.
+// with the overtime offer and the end screen. The cooking line and serving run inside it: they share
+// its state record and the class-wide lists and plug into its touch routes.
 class GameScene : public tk::Layer {
 public:
     static constexpr int kLayerTag = 103;
@@ -26,12 +30,12 @@ public:
     static constexpr int kTutorialTag = 2007, kPauseLayerTag = 2001;
 
     // A scene holding a new GameScene with tag 103, for the stage GameData holds.
-    static tk::RefPtr<tk::Scene> createScene();
-    static tk::RefPtr<GameScene> create() { return tk::makeRef<GameScene>(); }
+    static tk::RefPtr<tk::Scene> createScene(ShiftHooks hooks = {});
+    static tk::RefPtr<GameScene> create(ShiftHooks hooks = {});
     // What the level preview does before a shift: goals and timings, the stage's content lists,
     // then the shift replaces the running scene (or runs first when nothing runs yet).
     static void prepareShift(int level, int stage);
-    static void startShift(int level, int stage);
+    static void startShift(int level, int stage, ShiftHooks hooks = {});
 
     bool init() override;
     ~GameScene() override;
@@ -73,9 +77,8 @@ public:
     void setTouchRoute(TouchRoute route, std::function<void(tk::Vec2)> handler);
     bool onTouchBegan(tk::Vec2 position);
 
-    // The tutorial shows a step (the NewGuideLayer overlay at z 99, tag 2007) and answers whether it did;
-    // without a handler no step shows and the shift never waits for one.
-    static std::function<bool(GameScene*, int step)> tutorialStep;
+    // The tutorial shows a step (the NewGuideLayer overlay at z 99, tag 2007, or the hooks' stand-in)
+    // and answers whether it did.
     bool showTutorialStep(int step);
     void guideFinish1();
     void guideDrink1();
@@ -85,41 +88,24 @@ public:
     int starCount() const;
     // Coins the counter shows.
     int shownMoney() const;
+    // The hearts and served-guests goal counters show the state's figures.
+    void updateGoalLabels();
 
-    // Scene state.
-    int heartsCollected = 0;
-    int guestsLost = 0;
-    int guestsServed = 0;
-    float coinStep = 0;
-    bool overtimeOffered = false;
-    tk::Label* coinLabel = nullptr;
-    tk::Node* pendingDish = nullptr;
-    std::vector<tk::RefPtr<tk::Sprite>> starSprites;
-    std::vector<tk::RefPtr<Guest>> seatedGuests;
-    std::vector<tk::RefPtr<tk::Node>> coinPiles;
-    std::vector<int> freeSeats;
-    tk::Layer* baseLayer = nullptr;
-    tk::Layer* kitchenLayer = nullptr;
-    tk::Layer* topLayer = nullptr;
-    tk::ProgressTimer* coinProgress = nullptr;
-    bool cooking = false;
-    tk::Label* starLabel = nullptr;
-    int cookSpeedLevel = 1;
-    tk::Node* recipeChart = nullptr;
-    int recipeChartDish = 0;
-    tk::Sprite* toolHighlight = nullptr;
-    tk::Label* heartsLabel = nullptr;
-    tk::Label* servedLabel = nullptr;
-    tk::Sprite* luckyCat = nullptr;
-    tk::Sprite* coinIcon = nullptr;
-    int phoneGuideCount = 0, rubbishGuideCount = 0;
-    bool drinkGuidePending = false;
-    bool playing = false;
-    bool closing = false;
-    // Tests put these in place of what the telephone, pause and bin buttons open: without one the
-    // telephone opens the phone screen, the pause button the pause menu, and the bin only sounds
-    // unless the cooking line installs its handler.
-    std::function<void()> phoneHandler, pauseHandler, binHandler;
+    ShiftState& state() { return state_; }
+    const ShiftState& state() const { return state_; }
+    CookingLine* cookingLine() const { return line_; }
+
+    // The scene's own nodes.
+    tk::Layer* getBaseLayer() const { return baseLayer; }
+    tk::Layer* getKitchenLayer() const { return kitchenLayer; }
+    tk::Layer* getTopLayer() const { return topLayer; }
+    tk::ProgressTimer* getCoinProgress() const { return coinProgress; }
+    const std::vector<tk::RefPtr<tk::Sprite>>& getStarSprites() const { return starSprites; }
+    tk::Label* getHeartsLabel() const { return heartsLabel; }
+    // Its tag holds the bonus coins per collected pile.
+    tk::Sprite* getLuckyCat() const { return luckyCat; }
+    // Where every collected coin flies.
+    tk::Sprite* getCoinIcon() const { return coinIcon; }
 
     // Class-wide state shared by the shift's parts; the lists are cleared when a shift starts and ends.
     static int gTime;
@@ -131,8 +117,23 @@ public:
 
 private:
     static void clearSharedLists();
-    void updateHeartsLabel();
     void scheduleSpawning(float firstDelay, float repeatDelay);
+    ShiftHooks hooks_;
+    ShiftState state_;
+    CookingLine* line_ = nullptr;
+    tk::Layer* baseLayer = nullptr;
+    tk::Layer* kitchenLayer = nullptr;
+    tk::Layer* topLayer = nullptr;
+    tk::Label* coinLabel = nullptr;
+    tk::ProgressTimer* coinProgress = nullptr;
+    tk::Label* starLabel = nullptr;
+    std::vector<tk::RefPtr<tk::Sprite>> starSprites;
+    tk::Label* heartsLabel = nullptr;
+    tk::Label* servedLabel = nullptr;
+    tk::Sprite* luckyCat = nullptr;
+    tk::Sprite* coinIcon = nullptr;
+    // The counter's step per tick towards shiftMoney.
+    float coinStep = 0;
     tk::RefPtr<tk::EventListenerTouchOneByOne> touchListener_;
     std::array<std::function<void(tk::Vec2)>, 4> touchRoutes_;
     std::array<bool, 3> starLit_{};

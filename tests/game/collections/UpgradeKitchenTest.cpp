@@ -595,7 +595,7 @@ TEST_F(UpgradeKitchenTest, TheNextShiftCooksFasterAndSellsTheDrinksSwitchedOn) {
     auto* line = dynamic_cast<CookingLine*>(shift->getChildByTag(CookingLine::kTag));
     ASSERT_NE(line, nullptr);
     int wareLevel = 0;
-    for (auto [id, lvl] : line->wareLevels)
+    for (auto [id, lvl] : line->getWareLevels())
         if (id == 5001) wareLevel = lvl;
     EXPECT_EQ(wareLevel, 2);
     EXPECT_EQ(cookingTime(wareLevel), 3.0f);

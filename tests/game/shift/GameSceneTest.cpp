@@ -36,41 +36,60 @@ TEST_F(GameSceneTest, FirstTutorialShiftStartsAtThirtySecondsWithTheFirstGuestAt
     ASSERT_NE(GameScene::gTimeLabel, nullptr);
     EXPECT_EQ(GameScene::gTimeLabel->getString(), "00:30");
     EXPECT_EQ(childOf<CheckedEncyclopedia>(s), nullptr); // never a start bonus on 1-1
-    EXPECT_TRUE(s->playing);
-    EXPECT_TRUE(s->seatedGuests.empty());
+    EXPECT_TRUE(s->state().playing);
+    EXPECT_TRUE(s->state().seatedGuests.empty());
     EXPECT_EQ(audio->musicFile(), "mp3/music_bg_game.mp3");
     run(1.1);
-    ASSERT_EQ(s->seatedGuests.size(), 1u);
-    EXPECT_EQ(s->seatedGuests[0]->seat, 1);
-    EXPECT_EQ(s->seatedGuests[0]->getTag(), 1);
-    EXPECT_EQ(s->freeSeats, (std::vector<int>{2, 3, 4}));
+    ASSERT_EQ(s->state().seatedGuests.size(), 1u);
+    EXPECT_EQ(s->state().seatedGuests[0]->seat, 1);
+    EXPECT_EQ(s->state().seatedGuests[0]->getTag(), 1);
+    EXPECT_EQ(s->state().freeSeats, (std::vector<int>{2, 3, 4}));
     EXPECT_EQ(GameScene::gTimeLabel->getString(), "00:29");
 }
 
 TEST_F(GameSceneTest, AWaitingTutorialStepHoldsTheClockAndSpawning) {
     std::vector<int> steps;
-    GameScene::tutorialStep = [&steps](GameScene*, int step) {
+    ShiftHooks hooks;
+    hooks.tutorialStep = [&steps](GameScene&, int step) {
         steps.push_back(step);
         return true;
     };
-    auto* s = start(1, 1);
+    auto* s = start(1, 1, false, hooks);
     run(1.1);
     EXPECT_TRUE(GameScene::gIsGuideing);
     run(5);
     EXPECT_EQ(steps, (std::vector<int>{0, 5201}));
     EXPECT_EQ(GameScene::gTimeLabel->getString(), "00:29");
-    EXPECT_EQ(s->seatedGuests.size(), 1u);
-    EXPECT_EQ(s->seatedGuests[0]->patience, 60); // the waiting tick is held too
+    EXPECT_EQ(s->state().seatedGuests.size(), 1u);
+    EXPECT_EQ(s->state().seatedGuests[0]->patience, 60); // the waiting tick is held too
     GameScene::gIsGuideing = false;
     run(1);
     EXPECT_EQ(GameScene::gTimeLabel->getString(), "00:28");
 }
 
+// A stand-in given to one shift is that shift's alone: the next shift runs the game's own lessons.
+TEST_F(GameSceneTest, ALessonStandInEndsWithTheShiftItWasGivenTo) {
+    std::vector<int> steps;
+    ShiftHooks hooks;
+    hooks.tutorialStep = [&steps](GameScene&, int step) {
+        steps.push_back(step);
+        return true;
+    };
+    auto* first = start(1, 1, false, hooks);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(steps, (std::vector<int>{0}));
+    EXPECT_EQ(first->getChildByTag(GameScene::kTutorialTag), nullptr);
+    auto* next = start(1, 1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(steps, (std::vector<int>{0}));
+    EXPECT_NE(next->getChildByTag(GameScene::kTutorialTag), nullptr) << "the game's own overlay";
+}
+
 TEST_F(GameSceneTest, AGuestLosesAHeartEveryTwelveSecondsAndIsLostAfterSixty) {
     auto* s = start(2, 1);
     run(1.6);
-    ASSERT_FALSE(s->seatedGuests.empty());
-    tk::RefPtr<Guest> g = s->seatedGuests[0];
+    ASSERT_FALSE(s->state().seatedGuests.empty());
+    tk::RefPtr<Guest> g = s->state().seatedGuests[0];
     EXPECT_TRUE(g->servable);
     EXPECT_EQ(g->hearts, 5);
     EXPECT_EQ(g->patience, 60);
@@ -85,37 +104,40 @@ TEST_F(GameSceneTest, AGuestLosesAHeartEveryTwelveSecondsAndIsLostAfterSixty) {
     EXPECT_EQ(g->emptyHearts[1]->getOpacity(), 0);
     run(46.5);
     EXPECT_EQ(g->patience, 1);
-    EXPECT_NE(std::find(s->seatedGuests.begin(), s->seatedGuests.end(), g), s->seatedGuests.end());
-    EXPECT_EQ(s->guestsLost, 0);
+    EXPECT_NE(std::find(s->state().seatedGuests.begin(), s->state().seatedGuests.end(), g),
+              s->state().seatedGuests.end());
+    EXPECT_EQ(s->state().guestsLost, 0);
     run(0.5);
-    EXPECT_EQ(std::find(s->seatedGuests.begin(), s->seatedGuests.end(), g), s->seatedGuests.end());
-    EXPECT_EQ(s->guestsLost, 1);
+    EXPECT_EQ(std::find(s->state().seatedGuests.begin(), s->state().seatedGuests.end(), g),
+              s->state().seatedGuests.end());
+    EXPECT_EQ(s->state().guestsLost, 1);
     EXPECT_FALSE(g->isVisible());
     int seat = g->seat;
     ASSERT_NE(g->getParent(), nullptr); // the seat stays taken for guestWait seconds
     run(GameData::getInstance()->guestWait + 0.1);
     EXPECT_EQ(g->getParent(), nullptr);
-    EXPECT_NE(std::find(s->freeSeats.begin(), s->freeSeats.end(), seat), s->freeSeats.end());
+    EXPECT_NE(std::find(s->state().freeSeats.begin(), s->state().freeSeats.end(), seat),
+              s->state().freeSeats.end());
 }
 
 TEST_F(GameSceneTest, TimeUpStopsSpawningAndJudgesOnlyOnceSeatsAndPilesAreEmpty) {
     auto* s = start(2, 1);
     run(1.6);
-    ASSERT_EQ(s->seatedGuests.size(), 1u);
+    ASSERT_EQ(s->state().seatedGuests.size(), 1u);
     GameScene::gTime = 2;
     run(3.5);
     EXPECT_EQ(GameScene::gTime, 0);
     EXPECT_EQ(GameScene::gTimeLabel->getString(), "00:00");
-    size_t seated = s->seatedGuests.size();
+    size_t seated = s->state().seatedGuests.size();
     run(15);
-    EXPECT_EQ(s->seatedGuests.size(), seated); // no one new comes
+    EXPECT_EQ(s->state().seatedGuests.size(), seated); // no one new comes
     EXPECT_EQ(GameScene::gTimeLabel->getString(), "00:00");
-    s->coinPiles.push_back(tk::Node::create()); // coins still on the counter
+    s->state().coinPiles.push_back(tk::Node::create()); // coins still on the counter
     run(60);
-    EXPECT_TRUE(s->seatedGuests.empty());
+    EXPECT_TRUE(s->state().seatedGuests.empty());
     EXPECT_EQ(overtime(), nullptr);
     EXPECT_EQ(closing(), nullptr);
-    s->coinPiles.clear();
+    s->state().coinPiles.clear();
     run(0.9);
     EXPECT_EQ(overtime(), nullptr); // judged one second after the check that finds it empty
     run(0.7);
@@ -139,7 +161,7 @@ TEST_F(GameSceneTest, FortyFourPercentSucceedsAndOneCoinLessOpensTheOffer) {
         } else {
             EXPECT_EQ(closing(), nullptr);
             EXPECT_NE(overtime(), nullptr);
-            EXPECT_TRUE(s->overtimeOffered);
+            EXPECT_TRUE(s->state().overtimeOffered);
         }
     }
 }
@@ -148,10 +170,10 @@ TEST_F(GameSceneTest, FortyFourPercentSucceedsAndOneCoinLessOpensTheOffer) {
 // between its pills, so it is put away.
 TEST_F(GameSceneTest, TheEndScreenPutsTheShiftsTopBarAwayForTheCurrencyBar) {
     auto* s = drainedWith(44);
-    EXPECT_TRUE(s->topLayer->isVisible());
+    EXPECT_TRUE(s->getTopLayer()->isVisible());
     run(3);
     ASSERT_NE(closing(), nullptr);
-    EXPECT_FALSE(s->topLayer->isVisible());
+    EXPECT_FALSE(s->getTopLayer()->isVisible());
     auto* bar = TopInformation::getInstance();
     EXPECT_EQ(bar->getParent(), s);
     EXPECT_TRUE(bar->isVisible());
@@ -167,7 +189,7 @@ TEST_F(GameSceneTest, DecliningOvertimeClosesAsFailedHalfASecondLater) {
     run(0.2);
     ASSERT_NE(closing(), nullptr);
     EXPECT_FALSE(closing()->success);
-    EXPECT_EQ(s->guestsLost, 0);
+    EXPECT_EQ(s->state().guestsLost, 0);
 }
 
 TEST_F(GameSceneTest, TenMoreSecondsRunTheClockAgainAndJudgeWithoutASecondOffer) {
@@ -188,7 +210,7 @@ TEST_F(GameSceneTest, TenMoreSecondsRunTheClockAgainAndJudgeWithoutASecondOffer)
     ASSERT_NE(closing(), nullptr);
     EXPECT_FALSE(closing()->success);
     EXPECT_EQ(overtime(), nullptr);
-    EXPECT_TRUE(s->overtimeOffered);
+    EXPECT_TRUE(s->state().overtimeOffered);
 }
 
 TEST_F(GameSceneTest, APenaltyBelowAThresholdPutsTheStarOut) {
@@ -206,21 +228,22 @@ TEST_F(GameSceneTest, APenaltyBelowAThresholdPutsTheStarOut) {
         run(0.5);
         EXPECT_EQ(s->shownMoney(), st.money);
         EXPECT_EQ(s->starCount(), st.stars);
-        EXPECT_FLOAT_EQ(s->coinProgress->getPercentage(), std::min(st.money, 100));
+        EXPECT_FLOAT_EQ(s->getCoinProgress()->getPercentage(), std::min(st.money, 100));
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(s->starSprites[size_t(i)]->getOpacity(), i < st.stars ? 255 : 0) << i;
+            EXPECT_EQ(s->getStarSprites()[size_t(i)]->getOpacity(), i < st.stars ? 255 : 0) << i;
     }
 }
 
 TEST_F(GameSceneTest, TheTelephoneWithNoFreeLineOnlyRefuses) {
-    auto* s = start(2, 1);
+    int opened = 0;
+    ShiftHooks hooks;
+    hooks.openPhone = [&opened] { ++opened; };
+    auto* s = start(2, 1, false, hooks);
     auto* gd = GameData::getInstance();
-    auto* menu = s->baseLayer->getChildByTag(GameScene::kTelephoneTag);
+    auto* menu = s->getBaseLayer()->getChildByTag(GameScene::kTelephoneTag);
     ASSERT_NE(menu, nullptr);
     auto* phone = menu->getChildByTag(GameScene::kTelephoneTag);
     ASSERT_NE(phone, nullptr);
-    int opened = 0;
-    s->phoneHandler = [&opened] { ++opened; };
     sounds();
     gd->phoneUsed = gd->phoneMax;
     s->menuCallback(phone);
@@ -262,7 +285,7 @@ TEST_F(GameSceneTest, AStartBonusShowsTheCardAndCountsItsCoinsAfterTwoSeconds) {
         s = start(2, 2, true);
         card = childOf<CheckedEncyclopedia>(s);
         if (!card) {
-            EXPECT_TRUE(s->playing);
+            EXPECT_TRUE(s->state().playing);
             EXPECT_EQ(gd->shiftMoney, 0);
             tk::Clock::getInstance().advance(7'000);
         }
@@ -270,16 +293,16 @@ TEST_F(GameSceneTest, AStartBonusShowsTheCardAndCountsItsCoinsAfterTwoSeconds) {
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getLocalZOrder(), 50);
     EXPECT_EQ(gd->shiftMoney, 65);
-    EXPECT_EQ(s->heartsCollected, 7);
-    EXPECT_FALSE(s->playing);
+    EXPECT_EQ(s->state().heartsCollected, 7);
+    EXPECT_FALSE(s->state().playing);
     EXPECT_EQ(ConfigXml::getProp("ABCD", "APP_101"), 1);
     EXPECT_EQ(s->shownMoney(), 0);
     run(1.9);
-    EXPECT_FALSE(s->playing);
+    EXPECT_FALSE(s->state().playing);
     run(0.2);
-    EXPECT_TRUE(s->playing);
-    ASSERT_NE(s->heartsLabel, nullptr);
-    EXPECT_EQ(s->heartsLabel->getString(), "7");
+    EXPECT_TRUE(s->state().playing);
+    ASSERT_NE(s->getHeartsLabel(), nullptr);
+    EXPECT_EQ(s->getHeartsLabel()->getString(), "7");
     run(0.35); // the counter's next 0.1 s check, then ten 0.02 s ticks
     EXPECT_EQ(s->shownMoney(), 65);
     run(0.5);
@@ -303,13 +326,13 @@ TEST_F(GameSceneTest, AReplayKeepsTheNewShiftsSharedState) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->getString(), "01:10");
     // The coins fly to the new shift's icon, not to the freed one.
-    EXPECT_EQ(Harvest::coinRegister, shift()->coinIcon);
+    EXPECT_EQ(Harvest::coinRegister, shift()->getCoinIcon());
 }
 
 TEST_F(GameSceneTest, TheCoinIconIsForgottenWhenTheShiftEnds) {
     auto* s = start(2, 1);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(Harvest::coinRegister, s->coinIcon);
+    EXPECT_EQ(Harvest::coinRegister, s->getCoinIcon());
     tk::Director::getInstance()->replaceScene(tk::Scene::create()); // to the map
     run(0.1);
     EXPECT_EQ(shift(), nullptr);
@@ -329,7 +352,7 @@ int distinctColours(tk::OffscreenRenderer& r) {
 TEST_F(GameSceneTest, ScreenshotsOfTheShiftWithGuestsAndOfTheEndScreenAreNotBlank) {
     auto* s = start(2, 1);
     run(9);
-    ASSERT_GE(s->seatedGuests.size(), 2u);
+    ASSERT_GE(s->state().seatedGuests.size(), 2u);
     auto renderer = tk::OffscreenRenderer::create(540, 1170);
     ASSERT_NE(renderer, nullptr);
     auto* scene = tk::Director::getInstance()->getRunningScene();
@@ -340,7 +363,7 @@ TEST_F(GameSceneTest, ScreenshotsOfTheShiftWithGuestsAndOfTheEndScreenAreNotBlan
     int shiftColours = distinctColours(*renderer);
     EXPECT_GT(shiftColours, 30);
     // The first guest's figure is drawn over the room: its pixels differ from the same place without it.
-    auto* person = s->seatedGuests[0]->personSprite;
+    auto* person = s->state().seatedGuests[0]->personSprite;
     tk::Vec2 p = person->convertToWorldSpace(
         {person->getContentSize().width / 2, person->getContentSize().height / 2});
     int px = int(p.x / 1385 * 1170), py = int(1170 - p.y / 1385 * 1170);
@@ -356,7 +379,7 @@ TEST_F(GameSceneTest, ScreenshotsOfTheShiftWithGuestsAndOfTheEndScreenAreNotBlan
     gd->shiftMoney = 96;
     gd->shiftMoneyDirty = true;
     drainNow(s);
-    for (auto& g : s->seatedGuests) g->patience = 1;
+    for (auto& g : s->state().seatedGuests) g->patience = 1;
     run(10);
     ASSERT_NE(closing(), nullptr);
     EXPECT_EQ(closing()->starsEarned, 3);

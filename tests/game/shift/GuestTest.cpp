@@ -17,7 +17,7 @@ protected:
         if (secondWant >= 0) g->secondWant = secondWant;
         g->createRoundabout(2, true);
         Guest* raw = g;
-        scene->baseLayer->addChild(g, 3, 2);
+        scene->getBaseLayer()->addChild(g, 3, 2);
         run(0.6);
         return raw;
     }
@@ -57,7 +57,7 @@ TEST_F(GuestTest, ArrivalShowsTheBoxHalfASecondLater) {
     auto g = Guest::create();
     g->secondWant = 0;
     g->createRoundabout(3, true);
-    scene->baseLayer->addChild(g, 3, 3);
+    scene->getBaseLayer()->addChild(g, 3, 3);
     EXPECT_EQ(g->seat, 3);
     EXPECT_FLOAT_EQ(g->seatX, Guest::seatXFor(3, tk::Director::getInstance()->getVisibleSize().width));
     EXPECT_EQ(g->patience, 63);

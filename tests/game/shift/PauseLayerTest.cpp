@@ -61,7 +61,7 @@ protected:
         return s;
     }
     static tk::Node* pauseButton() {
-        auto* menu = shift()->topLayer->getChildByTag(GameScene::kPauseTag);
+        auto* menu = shift()->getTopLayer()->getChildByTag(GameScene::kPauseTag);
         return menu ? menu->getChildByTag(GameScene::kPauseTag) : nullptr;
     }
     static PauseLayer* pause() {
@@ -97,8 +97,8 @@ protected:
 
 TEST_F(PauseLayerTest, OpensOverTheShiftAndHoldsClockGuestsAndSound) {
     auto* s = playing();
-    ASSERT_FALSE(s->seatedGuests.empty());
-    tk::RefPtr<Guest> g = s->seatedGuests[0];
+    ASSERT_FALSE(s->state().seatedGuests.empty());
+    tk::RefPtr<Guest> g = s->state().seatedGuests[0];
     sounds();
     auto* p = open();
     ASSERT_NE(p, nullptr);
@@ -118,11 +118,11 @@ TEST_F(PauseLayerTest, OpensOverTheShiftAndHoldsClockGuestsAndSound) {
 
     const int clock = GameScene::gTime;
     const int patience = g->patience;
-    const size_t guests = s->seatedGuests.size();
+    const size_t guests = s->state().seatedGuests.size();
     run(30);
     EXPECT_EQ(GameScene::gTime, clock);
     EXPECT_EQ(g->patience, patience);
-    EXPECT_EQ(s->seatedGuests.size(), guests);
+    EXPECT_EQ(s->state().seatedGuests.size(), guests);
     // The shift underneath takes no tap, the pause button included.
     tap(centre(pauseButton()));
     run(0.1);

@@ -88,7 +88,7 @@ protected:
         return s;
     }
     static tk::Node* telephone() {
-        auto* menu = shift()->baseLayer->getChildByTag(GameScene::kTelephoneTag);
+        auto* menu = shift()->getBaseLayer()->getChildByTag(GameScene::kTelephoneTag);
         return menu ? menu->getChildByTag(GameScene::kTelephoneTag) : nullptr;
     }
     static PhoneLayer* phone() { return childOf<PhoneLayer>(shift()); }

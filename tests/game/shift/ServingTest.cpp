@@ -44,7 +44,7 @@ protected:
         tap(centre(s->getButton()));
     }
     tk::Node* wareButton(int ware) {
-        for (const auto& c : shift()->kitchenLayer->getChildren())
+        for (const auto& c : shift()->getKitchenLayer()->getChildren())
             if (dynamic_cast<tk::Menu*>(c.get()) && c->getTag() == ware)
                 return c->getChildren().front().get();
         return nullptr;
@@ -60,7 +60,7 @@ protected:
     void cookDish() { cook({recipe.begin(), recipe.end() - 1}, recipe.back()); }
     Guest* firstGuest() {
         run(1.6);
-        auto& g = shift()->seatedGuests;
+        auto& g = shift()->state().seatedGuests;
         return g.empty() ? nullptr : g.front().get();
     }
     void tapGuest(Guest* g) {
@@ -68,7 +68,7 @@ protected:
     }
     void tapBin() { tap(centre(GameScene::deleMenu->getChildren().front().get())); }
     Harvest* pile() {
-        auto& piles = shift()->coinPiles;
+        auto& piles = shift()->state().coinPiles;
         return piles.empty() ? nullptr : dynamic_cast<Harvest*>(piles.front().get());
     }
 
@@ -83,23 +83,24 @@ TEST_F(ServingTest, RecipeIsRecognisedWhateverTheTapOrder) {
     std::vector<int> reversed(ingredients.rbegin(), ingredients.rend());
     for (const auto& order : {ingredients, reversed}) {
         cook(order, recipe.back());
-        auto* made = dynamic_cast<FinishFood*>(shift()->pendingDish);
+        auto* made = dynamic_cast<FinishFood*>(shift()->cookingLine()->getPendingDish());
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->dishId, dish.dishId);
         EXPECT_GT(made->price, 0);
         EXPECT_EQ(made->getOpacity(), 255) << "the finished dish shows on the pass";
-        EXPECT_FALSE(shift()->cooking);
+        EXPECT_FALSE(shift()->cookingLine()->isCooking());
         GameData::getInstance()->shiftMoney = 100;
         tapBin();
-        EXPECT_EQ(shift()->pendingDish, nullptr);
+        EXPECT_EQ(shift()->cookingLine()->getPendingDish(), nullptr);
     }
     // A wrong kitchenware makes the failed dish.
     int wrong = 0;
-    for (auto [id, level] : dynamic_cast<CookingLine*>(shift()->getChildByTag(CookingLine::kTag))->wareLevels)
+    for (auto [id, level] :
+         dynamic_cast<CookingLine*>(shift()->getChildByTag(CookingLine::kTag))->getWareLevels())
         if (id != recipe.back()) wrong = id;
     if (wrong) {
         cook(ingredients, wrong);
-        EXPECT_EQ(dynamic_cast<FinishFood*>(shift()->pendingDish)->dishId, kFailedDish);
+        EXPECT_EQ(dynamic_cast<FinishFood*>(shift()->cookingLine()->getPendingDish())->dishId, kFailedDish);
     }
 }
 
@@ -136,18 +137,18 @@ TEST_F(ServingTest, BinningChargesByWhatIsThrownAwayAndNeverMoreThanEarned) {
     for (int ingredient : std::vector<int>(recipe.begin(), recipe.end() - 1)) tapStation(ingredient);
     tap(centre(wareButton(recipe.back())));
     run(0.2);
-    ASSERT_TRUE(shift()->cooking);
-    auto* cooking = dynamic_cast<FinishFood*>(shift()->pendingDish);
+    ASSERT_TRUE(shift()->cookingLine()->isCooking());
+    auto* cooking = dynamic_cast<FinishFood*>(shift()->cookingLine()->getPendingDish());
     ASSERT_NE(cooking, nullptr);
     int penalty = binDishPenalty(cooking->dishId, cooking->price);
     tapBin();
     EXPECT_EQ(gd->shiftMoney, 100 - penalty);
-    EXPECT_FALSE(shift()->cooking);
-    EXPECT_EQ(shift()->pendingDish, nullptr);
-    EXPECT_FALSE(FinishFood::hasCookingClock(shift()->kitchenLayer));
-    EXPECT_EQ(shift()->toolHighlight, nullptr);
+    EXPECT_FALSE(shift()->cookingLine()->isCooking());
+    EXPECT_EQ(shift()->cookingLine()->getPendingDish(), nullptr);
+    EXPECT_FALSE(FinishFood::hasCookingClock(shift()->getKitchenLayer()));
+    EXPECT_EQ(shift()->cookingLine()->getToolHighlight(), nullptr);
     run(5);
-    EXPECT_EQ(shift()->pendingDish, nullptr) << "nothing comes out of a cancelled cook";
+    EXPECT_EQ(shift()->cookingLine()->getPendingDish(), nullptr) << "nothing comes out of a cancelled cook";
 }
 
 TEST_F(ServingTest, ServedGuestPaysWhenTheFirstCoinLands) {
@@ -155,33 +156,33 @@ TEST_F(ServingTest, ServedGuestPaysWhenTheFirstCoinLands) {
     Guest* g = firstGuest();
     ASSERT_NE(g, nullptr);
     cookDish();
-    float price = dynamic_cast<FinishFood*>(shift()->pendingDish)->price;
+    float price = dynamic_cast<FinishFood*>(shift()->cookingLine()->getPendingDish())->price;
     int hearts = g->hearts;
     tk::RefPtr<Guest> keep(g);
     tapGuest(g);
     EXPECT_TRUE(g->mainDone);
-    EXPECT_EQ(shift()->pendingDish, nullptr);
+    EXPECT_EQ(shift()->cookingLine()->getPendingDish(), nullptr);
     EXPECT_TRUE(g->leaving);
     run(1.7);
     ASSERT_NE(pile(), nullptr);
-    EXPECT_TRUE(shift()->seatedGuests.empty());
-    EXPECT_EQ(shift()->guestsServed, 1);
+    EXPECT_TRUE(shift()->state().seatedGuests.empty());
+    EXPECT_EQ(shift()->state().guestsServed, 1);
     Harvest* h = pile();
     // Still dropping: a tap does nothing.
     tap(centre(h->button->getChildren().front().get()));
-    EXPECT_EQ(shift()->coinPiles.size(), 1u);
+    EXPECT_EQ(shift()->state().coinPiles.size(), 1u);
     run(0.5);
     auto* gd = GameData::getInstance();
     int before = gd->shiftMoney;
     tap(centre(h->button->getChildren().front().get()));
-    EXPECT_TRUE(shift()->coinPiles.empty());
+    EXPECT_TRUE(shift()->state().coinPiles.empty());
     EXPECT_EQ(gd->shiftMoney, before);
     run(0.35);
     EXPECT_EQ(gd->shiftMoney, before + guestPayment(g->basePay, price, hearts) + guestTip(hearts));
     // The seat opens guestWait (less a second this early in the game) after the collection.
-    EXPECT_EQ(std::count(shift()->freeSeats.begin(), shift()->freeSeats.end(), g->seat), 0);
+    EXPECT_EQ(std::count(shift()->state().freeSeats.begin(), shift()->state().freeSeats.end(), g->seat), 0);
     run(seatReopenDelay(gd->guestWait, gd->levelMax));
-    EXPECT_EQ(std::count(shift()->freeSeats.begin(), shift()->freeSeats.end(), g->seat), 1);
+    EXPECT_EQ(std::count(shift()->state().freeSeats.begin(), shift()->state().freeSeats.end(), g->seat), 1);
 }
 
 TEST_F(ServingTest, AGuestWithTwoWantsLeavesOnlyAfterBothInEitherOrder) {
@@ -210,14 +211,14 @@ TEST_F(ServingTest, AGuestWithTwoWantsLeavesOnlyAfterBothInEitherOrder) {
             serveDish();
         EXPECT_FALSE(g->leaving);
         run(2);
-        EXPECT_TRUE(shift()->coinPiles.empty());
+        EXPECT_TRUE(shift()->state().coinPiles.empty());
         if (drinkFirst)
             serveDish();
         else
             serveDrink();
         EXPECT_TRUE(g->leaving);
         run(1.7);
-        EXPECT_EQ(shift()->coinPiles.size(), 1u);
+        EXPECT_EQ(shift()->state().coinPiles.size(), 1u);
         EXPECT_GT(g->bill, station(2001)->price);
     }
 }
@@ -255,11 +256,11 @@ TEST_F(ServingTest, LuckyCatAddsItsBonusToEveryPile) {
     gd->upgradeVec[2][1].level = 1;
     gd->upgradeVec[2][1].currentEffect = 5;
     begin();
-    ASSERT_NE(shift()->luckyCat, nullptr);
+    ASSERT_NE(shift()->getLuckyCat(), nullptr);
     Guest* g = firstGuest();
     ASSERT_NE(g, nullptr);
     cookDish();
-    float price = dynamic_cast<FinishFood*>(shift()->pendingDish)->price;
+    float price = dynamic_cast<FinishFood*>(shift()->cookingLine()->getPendingDish())->price;
     int hearts = g->hearts;
     float base = g->basePay;
     tapGuest(g);
@@ -281,11 +282,11 @@ TEST_F(ServingTest, BusyLinePicture) {
     cookDish();
     tapGuest(g);
     run(2.2);
-    ASSERT_EQ(shift()->coinPiles.size(), 1u);
+    ASSERT_EQ(shift()->state().coinPiles.size(), 1u);
     for (int ingredient : std::vector<int>(recipe.begin(), recipe.end() - 1)) tapStation(ingredient);
     tap(centre(wareButton(recipe.back())));
     run(0.5);
-    ASSERT_TRUE(FinishFood::hasCookingClock(shift()->kitchenLayer));
+    ASSERT_TRUE(FinishFood::hasCookingClock(shift()->getKitchenLayer()));
     tapStation(2001);
     auto dir = std::filesystem::path(TAVOK_BINARY_DIR) / "shots" / "line";
     std::filesystem::create_directories(dir);

@@ -42,7 +42,7 @@ protected:
         EXPECT_TRUE(renderer->savePng((dir / (name + ".png")).string()));
     }
     static tk::Node* wareButton(int ware) {
-        for (const auto& c : shift()->kitchenLayer->getChildren())
+        for (const auto& c : shift()->getKitchenLayer()->getChildren())
             if (dynamic_cast<tk::Menu*>(c.get()) && c->getTag() == ware)
                 return c->getChildren().front().get();
         return nullptr;
@@ -54,8 +54,8 @@ TEST_F(ServingTutorialTest, FirstShiftTeachesTheFirstDishStepByStep) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(overlayState(), GUIDE_BLOCK);
     run(2.2);
-    ASSERT_EQ(s->seatedGuests.size(), 1u);
-    Guest* g = s->seatedGuests.front().get();
+    ASSERT_EQ(s->state().seatedGuests.size(), 1u);
+    Guest* g = s->state().seatedGuests.front().get();
     tk::RefPtr<Guest> keep(g);
     EXPECT_TRUE(GameScene::gIsGuideing);
     ASSERT_EQ(overlayState(), GUIDE_FINISH_ORDER);
@@ -65,7 +65,7 @@ TEST_F(ServingTutorialTest, FirstShiftTeachesTheFirstDishStepByStep) {
     tap(centre(g->orderBox));
     ASSERT_EQ(overlayState(), GUIDE_FINISH_FOOD1) << "the order box lies in the hole";
     shot("guide_finish_food1");
-    auto* chart = dynamic_cast<FinishFlowChart*>(s->recipeChart);
+    auto* chart = dynamic_cast<FinishFlowChart*>(s->cookingLine()->getRecipeChart());
     ASSERT_NE(chart, nullptr);
     const std::vector<int> recipe = chart->recipe;
     EXPECT_EQ(recipe, (std::vector<int>{101, 102, 5001}));
@@ -94,11 +94,11 @@ TEST_F(ServingTutorialTest, FirstShiftTeachesTheFirstDishStepByStep) {
     tap(centre(wareButton(5001)));
     ASSERT_EQ(overlayState(), GUIDE_FINISH_COOKING);
     shot("guide_finish_cooking");
-    EXPECT_TRUE(s->cooking);
-    run(cookingTime(s->cookSpeedLevel) + 0.1);
+    EXPECT_TRUE(s->cookingLine()->isCooking());
+    run(cookingTime(s->cookingLine()->getCookSpeedLevel()) + 0.1);
     ASSERT_EQ(overlayState(), GUIDE_FINISH_DONE);
     shot("guide_finish_done");
-    auto* dish = dynamic_cast<FinishFood*>(s->pendingDish);
+    auto* dish = dynamic_cast<FinishFood*>(s->cookingLine()->getPendingDish());
     ASSERT_NE(dish, nullptr);
     EXPECT_EQ(dish->dishId, g->mainWant);
     run(1.05);
@@ -111,8 +111,8 @@ TEST_F(ServingTutorialTest, FirstShiftTeachesTheFirstDishStepByStep) {
     run(1.7);
     ASSERT_EQ(overlayState(), GUIDE_FINISH_COINS);
     shot("guide_finish_coins");
-    ASSERT_EQ(s->coinPiles.size(), 1u);
-    auto* pile = dynamic_cast<Harvest*>(s->coinPiles.front().get());
+    ASSERT_EQ(s->state().coinPiles.size(), 1u);
+    auto* pile = dynamic_cast<Harvest*>(s->state().coinPiles.front().get());
     run(0.5);
     int before = GameData::getInstance()->shiftMoney;
     tap(centre(pile->button->getChildren().front().get()));
@@ -129,7 +129,7 @@ TEST_F(ServingTutorialTest, FirstShiftTeachesTheFirstDishStepByStep) {
         Guest* next = nullptr;
         for (int i = 0; i < 20 && !next; ++i) {
             run(0.5);
-            for (auto& o : s->seatedGuests)
+            for (auto& o : s->state().seatedGuests)
                 if (o->servable && !o->leaving && !next) next = o.get();
         }
         ASSERT_NE(next, nullptr);
@@ -138,12 +138,12 @@ TEST_F(ServingTutorialTest, FirstShiftTeachesTheFirstDishStepByStep) {
         for (size_t i = 0; i + 1 < r.size(); ++i)
             tap(centre(CookingLine::stationById(GameScene::gFoodVec, r[i])->getButton()));
         tap(centre(wareButton(r.back())));
-        run(cookingTime(s->cookSpeedLevel) + 0.2);
+        run(cookingTime(s->cookingLine()->getCookSpeedLevel()) + 0.2);
         tap(centre(next->personSprite));
         ASSERT_TRUE(next->mainDone);
         run(2.2);
-        ASSERT_FALSE(s->coinPiles.empty());
-        auto* p = dynamic_cast<Harvest*>(s->coinPiles.back().get());
+        ASSERT_FALSE(s->state().coinPiles.empty());
+        auto* p = dynamic_cast<Harvest*>(s->state().coinPiles.back().get());
         tap(centre(p->button->getChildren().front().get()));
         run(0.5);
     }
@@ -166,7 +166,7 @@ TEST_F(ServingTutorialTest, FailedDishLessonAboveLevelOneIsSavedOnceFinished) {
     int ware = gd->cookMenuVec.back();
     tap(centre(wareButton(ware)));
     run(4.1);
-    auto* dish = dynamic_cast<FinishFood*>(s->pendingDish);
+    auto* dish = dynamic_cast<FinishFood*>(s->cookingLine()->getPendingDish());
     ASSERT_NE(dish, nullptr);
     ASSERT_EQ(dish->dishId, kFailedDish);
     ASSERT_EQ(overlayState(), GUIDE_RUBBISH_BIN);
@@ -192,8 +192,8 @@ TEST_F(ServingTutorialTest, SecondStageTeachesTheDrink) {
     ASSERT_EQ(overlayState(), GUIDE_DRINK_WAIT);
     run(1.0);
     ASSERT_EQ(overlayState(), GUIDE_DRINK_PICK);
-    ASSERT_EQ(s->seatedGuests.size(), 1u);
-    Guest* g = s->seatedGuests.front().get();
+    ASSERT_EQ(s->state().seatedGuests.size(), 1u);
+    Guest* g = s->state().seatedGuests.front().get();
     auto* drink = CookingLine::stationById(GameScene::gDrinkVec, g->secondWant);
     ASSERT_NE(drink, nullptr) << "the lesson's guest wants the drink on sale";
     tap(centre(drink->getButton()));
@@ -229,8 +229,8 @@ TEST_F(ServingTutorialTest, SecondStageNeverHoldsTheShiftOnADrinkThatIsNotThere)
         auto* s = start(1, 2);
         ASSERT_NE(s, nullptr);
         run(2.2);
-        ASSERT_EQ(s->seatedGuests.size(), 1u);
-        Guest* g = s->seatedGuests.front().get();
+        ASSERT_EQ(s->state().seatedGuests.size(), 1u);
+        Guest* g = s->state().seatedGuests.front().get();
         tk::RefPtr<Guest> keep(g);
         ASSERT_EQ(overlayState(), GUIDE_DRINK_WAIT);
         run(1.0);
@@ -277,7 +277,7 @@ TEST_F(ServingTutorialTest, AStepWhoseTargetCannotBePressedEndsTheLesson) {
         {GUIDE_FINISH_FOOD1, [&] { ingredient->stock = 0; }, "ingredient 101 sold out"},
         {GUIDE_PHONE_BUTTON,
          [&] {
-             for (const auto& n : s->baseLayer->getChildren())
+             for (const auto& n : s->getBaseLayer()->getChildren())
                  if (n->getTag() == GameScene::kTelephoneTag)
                      n->setPosition(n->getPosition() + tk::Vec2(-300, 300));
          },
@@ -334,7 +334,7 @@ TEST_F(ServingTutorialTest, PhoneLessonOrdersTheEmptyIngredientThroughThePhoneSc
         ASSERT_EQ(overlayState(), GUIDE_PHONE_BUTTON);
         ASSERT_TRUE(GameScene::gIsGuideing);
         const tk::Node* telephone = nullptr;
-        for (const auto& n : s->baseLayer->getChildren())
+        for (const auto& n : s->getBaseLayer()->getChildren())
             if (auto* m = dynamic_cast<tk::Menu*>(n.get()))
                 if (auto* item = m->getChildByTag(GameScene::kTelephoneTag)) telephone = item;
         ASSERT_NE(telephone, nullptr);

@@ -47,7 +47,6 @@ protected:
         auto backend = std::make_unique<tk::HeadlessAudioBackend>();
         audio = backend.get();
         tk::AudioEngine::getInstance().setBackend(std::move(backend));
-        GameScene::tutorialStep = nullptr;
         constexpr uint32_t key[4] = {TAVOK_PVR_KEY};
         tk::setTextureArchiveKey(key[0], key[1], key[2], key[3]);
 
@@ -59,18 +58,16 @@ protected:
         for (int sheet : {11, 12, 13, 14, 15, 17, 19, 20, 21, 35, 36, 39, 40, 44})
             ImageControl::initImageResourse(sheet);
     }
-    void TearDown() override {
-        GameScene::tutorialStep = nullptr;
-        tk::Director::reset();
-    }
+    void TearDown() override { tk::Director::reset(); }
 
-    // Starts (level, stage) of the normal series; without a start bonus unless `bonus`.
-    GameScene* start(int level, int stage, bool bonus = false) {
+    // Starts (level, stage) of the normal series; without a start bonus unless `bonus`; `hooks`
+    // stand in for the lessons and the phone screen.
+    GameScene* start(int level, int stage, bool bonus = false, ShiftHooks hooks = {}) {
         auto* gd = GameData::getInstance();
         gd->gameMode = 0;
         if (level > gd->levelMax) gd->levelMax = level;
         if (!bonus) gd->bkVec.clear();
-        GameScene::startShift(level, stage);
+        GameScene::startShift(level, stage, std::move(hooks));
         run(1.0 / 60);
         return shift();
     }
@@ -106,7 +103,7 @@ protected:
     // Runs until time is up with no guests: the clock at 0 and the seats taken so nobody comes.
     void drainNow(GameScene* s) {
         GameScene::gTime = 0;
-        s->freeSeats.clear();
+        s->state().freeSeats.clear();
     }
     static int achievement(int tag) {
         for (const auto& a : AchievementData::getInstance()->records())
