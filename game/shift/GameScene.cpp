@@ -421,10 +421,11 @@ void GameScene::createGuestStepOnce(float) {
 }
 
 void GameScene::createGuest(float) {
-    if (gIsGuideing || state_.freeSeats.empty() || gTime < 1) return;
+    auto& seats = state_.freeSeats;
+    if (gIsGuideing || seats.empty() || gTime < 1) return;
     auto* gd = GameData::getInstance();
-    int s = state_.freeSeats[static_cast<size_t>(
-        drawIndex(tk::Random::getInstance().next(), static_cast<int>(state_.freeSeats.size())))];
+    int s = seats[static_cast<size_t>(
+        drawIndex(tk::Random::getInstance().next(), static_cast<int>(seats.size())))];
     int tutorialWant = -1;
     if (gd->gameMode == 0 && gd->level == 1) {
         if (gd->stage == 1 && state_.guestsServed == 0) {
@@ -447,10 +448,8 @@ void GameScene::createGuest(float) {
         }
     }
     // The tutorial seat may already be taken; a guest never sits on an occupied seat.
-    if (std::find(state_.freeSeats.begin(), state_.freeSeats.end(), s) == state_.freeSeats.end())
-        s = state_.freeSeats.front();
-    state_.freeSeats.erase(std::remove(state_.freeSeats.begin(), state_.freeSeats.end(), s),
-                           state_.freeSeats.end());
+    if (std::find(seats.begin(), seats.end(), s) == seats.end()) s = seats.front();
+    seats.erase(std::remove(seats.begin(), seats.end(), s), seats.end());
 
     auto guest = Guest::create();
     if (tutorialWant >= 0) guest->secondWant = tutorialWant;
@@ -461,7 +460,8 @@ void GameScene::createGuest(float) {
 
 void GameScene::watingStep(float) {
     if (gIsGuideing) return;
-    auto guests = state_.seatedGuests;
+    auto& seated = state_.seatedGuests;
+    auto guests = seated;
     float wait = GameData::getInstance()->guestWait;
     for (auto& g : guests) {
         g->waitting();
@@ -473,12 +473,11 @@ void GameScene::watingStep(float) {
             Guest* raw = g;
             raw->runAction(tk::Sequence::create(tk::DelayTime::create(wait),
                                                 tk::CallFunc::create([this, raw] { seatCallback(raw); })));
-            state_.seatedGuests.erase(std::remove(state_.seatedGuests.begin(), state_.seatedGuests.end(), g),
-                                      state_.seatedGuests.end());
+            seated.erase(std::remove(seated.begin(), seated.end(), g), seated.end());
             ++state_.guestsLost;
         }
     }
-    if (state_.seatedGuests.empty() && line_) line_->removeRecipeChart();
+    if (seated.empty() && line_) line_->removeRecipeChart();
 }
 
 void GameScene::seatCallback(tk::Node* node) {
