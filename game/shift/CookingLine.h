@@ -28,7 +28,6 @@ public:
 
     // Builds the line into the shift and connects it; the shift's kitchen and base layers must exist.
     static CookingLine* install(GameScene* scene);
-    CookingLine(GameScene& scene, ShiftState& state);
     // The tutorial overlay for a step: the old one (tag 2007) goes, the new one is added at z 99.
     // A step whose target the player cannot press through it (not shown, off the screen or under
     // its masks) ends the lesson instead: no overlay, `gIsGuideing` cleared, false.
@@ -79,6 +78,7 @@ public:
     static FoodIngredients* selectedStation(const std::vector<tk::RefPtr<tk::Node>>& list);
 
 private:
+    CookingLine(GameScene& scene, ShiftState& state);
     bool lessonAt(int stage, int state) const;
     std::vector<StationLevel> stationLevels() const;
     bool inside(Guest* guest, tk::Vec2 world) const;

@@ -83,7 +83,7 @@ TEST_F(ServingTest, RecipeIsRecognisedWhateverTheTapOrder) {
     std::vector<int> reversed(ingredients.rbegin(), ingredients.rend());
     for (const auto& order : {ingredients, reversed}) {
         cook(order, recipe.back());
-        auto* made = dynamic_cast<FinishFood*>(shift()->cookingLine()->getPendingDish());
+        auto* made = shift()->cookingLine()->getPendingDish();
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->dishId, dish.dishId);
         EXPECT_GT(made->price, 0);
@@ -100,7 +100,7 @@ TEST_F(ServingTest, RecipeIsRecognisedWhateverTheTapOrder) {
         if (id != recipe.back()) wrong = id;
     if (wrong) {
         cook(ingredients, wrong);
-        EXPECT_EQ(dynamic_cast<FinishFood*>(shift()->cookingLine()->getPendingDish())->dishId, kFailedDish);
+        EXPECT_EQ(shift()->cookingLine()->getPendingDish()->dishId, kFailedDish);
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(ServingTest, BinningChargesByWhatIsThrownAwayAndNeverMoreThanEarned) {
     tap(centre(wareButton(recipe.back())));
     run(0.2);
     ASSERT_TRUE(shift()->cookingLine()->isCooking());
-    auto* cooking = dynamic_cast<FinishFood*>(shift()->cookingLine()->getPendingDish());
+    auto* cooking = shift()->cookingLine()->getPendingDish();
     ASSERT_NE(cooking, nullptr);
     int penalty = binDishPenalty(cooking->dishId, cooking->price);
     tapBin();
@@ -156,7 +156,7 @@ TEST_F(ServingTest, ServedGuestPaysWhenTheFirstCoinLands) {
     Guest* g = firstGuest();
     ASSERT_NE(g, nullptr);
     cookDish();
-    float price = dynamic_cast<FinishFood*>(shift()->cookingLine()->getPendingDish())->price;
+    float price = shift()->cookingLine()->getPendingDish()->price;
     int hearts = g->hearts;
     tk::RefPtr<Guest> keep(g);
     tapGuest(g);
@@ -260,7 +260,7 @@ TEST_F(ServingTest, LuckyCatAddsItsBonusToEveryPile) {
     Guest* g = firstGuest();
     ASSERT_NE(g, nullptr);
     cookDish();
-    float price = dynamic_cast<FinishFood*>(shift()->cookingLine()->getPendingDish())->price;
+    float price = shift()->cookingLine()->getPendingDish()->price;
     int hearts = g->hearts;
     float base = g->basePay;
     tapGuest(g);

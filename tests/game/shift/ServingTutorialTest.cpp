@@ -98,7 +98,7 @@ TEST_F(ServingTutorialTest, FirstShiftTeachesTheFirstDishStepByStep) {
     run(cookingTime(s->cookingLine()->getCookSpeedLevel()) + 0.1);
     ASSERT_EQ(overlayState(), GUIDE_FINISH_DONE);
     shot("guide_finish_done");
-    auto* dish = dynamic_cast<FinishFood*>(s->cookingLine()->getPendingDish());
+    auto* dish = s->cookingLine()->getPendingDish();
     ASSERT_NE(dish, nullptr);
     EXPECT_EQ(dish->dishId, g->mainWant);
     run(1.05);
@@ -166,7 +166,7 @@ TEST_F(ServingTutorialTest, FailedDishLessonAboveLevelOneIsSavedOnceFinished) {
     int ware = gd->cookMenuVec.back();
     tap(centre(wareButton(ware)));
     run(4.1);
-    auto* dish = dynamic_cast<FinishFood*>(s->cookingLine()->getPendingDish());
+    auto* dish = s->cookingLine()->getPendingDish();
     ASSERT_NE(dish, nullptr);
     ASSERT_EQ(dish->dishId, kFailedDish);
     ASSERT_EQ(overlayState(), GUIDE_RUBBISH_BIN);
