@@ -105,7 +105,9 @@ bool NewGuideLayer::initWithState(int guideState) {
     }
 
     bool closes = guideState == GUIDE_RUBBISH_DONE;
+    std::vector<bool> bands;
     for (const Point& m : step->masks) {
+        bands.push_back(m.x == 320);
         auto menu = u->addMenu(
             "guide_mask.png", "", "",
             [this, closes](tk::Ref* s) { closes ? outCallback(s) : menuCallback(s); }, 0, toScreen(m),
@@ -118,7 +120,41 @@ bool NewGuideLayer::initWithState(int guideState) {
         }
         masks.push_back(menu);
     }
+    evenVeil(bands);
     return true;
+}
+
+void NewGuideLayer::evenVeil(const std::vector<bool>& isBand) {
+    auto itemOf = [](tk::Node* mask) -> tk::Node* {
+        return mask->getChildren().empty() ? nullptr : mask->getChildren().front().get();
+    };
+    auto boxOf = [](tk::Node* mask, tk::Node* item) {
+        tk::Rect r = item->getBoundingBox();
+        r.origin = r.origin + mask->getPosition();
+        return r;
+    };
+    std::vector<tk::Rect> bands;
+    for (size_t i = 0; i < masks.size() && i < isBand.size(); ++i)
+        if (tk::Node* item = itemOf(masks[i]); item && isBand[i]) bands.push_back(boxOf(masks[i], item));
+    for (size_t i = 0; i < masks.size() && i < isBand.size(); ++i) {
+        tk::Node* m = masks[i];
+        tk::Node* item = itemOf(m);
+        if (!item || isBand[i]) continue;
+        const tk::Rect r = boxOf(m, item);
+        float low = r.getMinY(), high = r.getMaxY();
+        // A hair under the band's edge: edges that only meet leave a line of pixels unveiled.
+        constexpr float kSeam = 0.5f;
+        for (const tk::Rect& b : bands) {
+            if (b.getMinY() <= low && b.getMaxY() > low) low = b.getMaxY() - kSeam;
+            if (b.getMaxY() >= high && b.getMinY() < high) high = b.getMinY() + kSeam;
+        }
+        if (high <= low) {
+            m->setVisible(false);
+            continue;
+        }
+        item->setScaleY(item->getScaleY() * (high - low) / r.size.height);
+        m->setPositionY(m->getPositionY() + (low + high) / 2 - r.getMidY());
+    }
 }
 
 void NewGuideLayer::appear(tk::Node* node) {

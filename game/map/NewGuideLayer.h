@@ -77,4 +77,7 @@ public:
 
 private:
     void appear(tk::Node* node);
+    // The veil is half dark, so two masks over the same place would show darker there: a mask under a
+    // band across the screen (isBand, by mask) stops at the band's edge.
+    void evenVeil(const std::vector<bool>& isBand);
 };

@@ -25,6 +25,8 @@ constexpr int kSheet = 18;
 constexpr const char* kClick = "lz/particle_dianjishicai3.plist";
 constexpr const char* kLineKey = "updateLine";
 constexpr float kLineInterval = 0.1f;
+// The free lines between the title and the grid (lower, they lay across two cells of the top row).
+constexpr float kLineLabelY = 945;
 
 // Design points of the cells, slot 1 first.
 constexpr std::array<tk::Vec2, kPhoneCells> kCellPoints{{
@@ -122,8 +124,9 @@ bool PhoneLayer::init() {
 
     ingredientsSkin();
 
-    auto label = u->addBMFont("bmFont/dh_num.fnt", format("%d/%d", int(gd->phoneUsed), int(gd->phoneMax)),
-                              content_, 4, tk::TextHAlignment::CENTER, Utils::setAbsolutePos(320, 814));
+    auto label =
+        u->addBMFont("bmFont/dh_num.fnt", format("%d/%d", int(gd->phoneUsed), int(gd->phoneMax)), content_, 4,
+                     tk::TextHAlignment::CENTER, Utils::setAbsolutePos(320, kLineLabelY));
     lineLabel = label;
     schedule([this](float dt) { updateLine(dt); }, kLineInterval, kLineKey);
 
@@ -158,9 +161,11 @@ void PhoneLayer::ingredientsSkin() {
         cells[i] = Utils::setAbsolutePos(kCellPoints[i].x, kCellPoints[i].y);
         u->addSpriteFrame("gez_bg.png", cells[i], content_, 0);
     }
+    std::array<bool, kPhoneCells> held{};
     forEachStation([&](FoodIngredients* s) {
         if (s->slot < 1 || s->slot > kPhoneCells) return;
         const size_t i = static_cast<size_t>(s->slot - 1);
+        held[i] = true;
         const tk::Vec2 p = cells[i];
         const tk::Vec2 d = kCellPoints[i];
 
@@ -225,6 +230,9 @@ void PhoneLayer::ingredientsSkin() {
             ActionUtil::getInstance()->buttonAction(arrow);
         }
     });
+    // A slot this level's line has no station for reads as locked, not as a missing picture.
+    for (size_t i = 0; i < held.size(); ++i)
+        if (!held[i]) u->addSpriteFrame("gez_lock.png", cells[i], content_, 1);
 }
 
 void PhoneLayer::onEnter() {

@@ -1,5 +1,6 @@
 #include "tools/assetgen/Painter.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace assetgen {
@@ -32,6 +33,13 @@ Rgba hueColor(int n, float sat = 0.65f, float val = 0.92f) {
 
 Paint outlined(Rgba c, float w, float shade = 0.18f) {
     return Paint::gradient(c, shade).line(c.darker(0.55f), w);
+}
+
+// A cat's two ears, mirrored about cx: each a triangle of three (distance from cx, y) corners.
+void ears(Canvas& c, float cx, const std::array<float, 6>& ear, const Paint& paint) {
+    for (float side : {-1.0f, 1.0f})
+        c.polygon({cx + side * ear[0], ear[1], cx + side * ear[2], ear[3], cx + side * ear[4], ear[5]},
+                  paint);
 }
 
 uint32_t parseHex(const std::string& s, uint32_t fallback) {
@@ -425,11 +433,10 @@ void Painter::food(Canvas& c, int id) const {
 
 void Painter::dish(Canvas& c, int dishId, int ware) const {
     float w = float(c.width()), h = float(c.height()), cx = w / 2, cy = h * 0.62f;
-    // Plate
-    c.ellipse(cx, cy, w * 0.46f, h * 0.3f,
-              Paint::gradient(Rgba::hex(0xf4f4f4), 0.05f).line(Rgba::hex(0x9aa5ad), 2));
-    c.ellipse(cx, cy, w * 0.33f, h * 0.2f, Paint::solid(Rgba::hex(0xe3e8ec)));
     if (dishId == 10000) {
+        c.ellipse(cx, cy, w * 0.46f, h * 0.3f,
+                  Paint::gradient(Rgba::hex(0xf4f4f4), 0.05f).line(Rgba::hex(0x9aa5ad), 2));
+        c.ellipse(cx, cy, w * 0.33f, h * 0.2f, Paint::solid(Rgba::hex(0xe3e8ec)));
         c.ellipse(cx, cy - h * 0.1f, w * 0.28f, h * 0.2f,
                   Paint::gradient(Rgba::hex(0x3a2f2a)).line(Rgba::hex(0x1b1512), 2));
         for (int i = -1; i <= 1; ++i)
@@ -440,7 +447,19 @@ void Painter::dish(Canvas& c, int dishId, int ware) const {
         return;
     }
     int n = dishId - 1000;
-    Rgba a = hueColor(n * 5 + 1, 0.6f, 0.95f), b = hueColor(n * 11 + 4, 0.55f, 0.9f);
+    plated(c, ware, hueColor(n * 5 + 1, 0.6f, 0.95f), hueColor(n * 11 + 4, 0.55f, 0.9f));
+    // Dish number tag, so the player (and a tester) can tell dishes apart.
+    c.roundRect(w * 0.66f, h * 0.02f, w * 0.32f, h * 0.22f, h * 0.1f,
+                Paint::solid(Rgba{1, 1, 1, 0.9f}).line(Rgba::hex(0x9aa5ad), 1.5f));
+    label(c, std::to_string(n), w * 0.66f, h * 0.02f, w * 0.32f, h * 0.22f, int(h * 0.17f), kInk,
+          Rgba{0, 0, 0, 0});
+}
+
+void Painter::plated(Canvas& c, int ware, Rgba a, Rgba b) const {
+    float w = float(c.width()), h = float(c.height()), cx = w / 2, cy = h * 0.62f;
+    c.ellipse(cx, cy, w * 0.46f, h * 0.3f,
+              Paint::gradient(Rgba::hex(0xf4f4f4), 0.05f).line(Rgba::hex(0x9aa5ad), 2));
+    c.ellipse(cx, cy, w * 0.33f, h * 0.2f, Paint::solid(Rgba::hex(0xe3e8ec)));
     float fy = cy - h * 0.1f;
     switch (ware) {
     case 1: // frying pan: a round fried dish
@@ -506,11 +525,106 @@ void Painter::dish(Canvas& c, int dishId, int ware) const {
         c.circle(cx + w * 0.07f, fy - h * 0.1f, w * 0.1f, outlined(b, 2));
         break;
     }
-    // Dish number tag, so the player (and a tester) can tell dishes apart.
-    c.roundRect(w * 0.66f, h * 0.02f, w * 0.32f, h * 0.22f, h * 0.1f,
-                Paint::solid(Rgba{1, 1, 1, 0.9f}).line(Rgba::hex(0x9aa5ad), 1.5f));
-    label(c, std::to_string(n), w * 0.66f, h * 0.02f, w * 0.32f, h * 0.22f, int(h * 0.17f), kInk,
-          Rgba{0, 0, 0, 0});
+}
+
+void Painter::encyclopediaPicture(Canvas& c, int id) const {
+    const float w = float(c.width()), h = float(c.height()), s = std::min(w, h), cx = w / 2;
+    const int group = id / 100, n = id % 100;
+    // Foods: the entry's dish on its kitchenware's plate (ware, food colour, topping colour).
+    struct Plate {
+        int ware;
+        uint32_t a, b;
+    };
+    static const Plate kFoods[21] = {
+        {1, 0xfff3c4, 0},        {2, 0xe57373, 0},        {8, 0xe53935, 0},        {5, 0xf48fb1, 0},
+        {4, 0x8d4a2f, 0x7cb342}, {2, 0xfff3e0, 0},        {3, 0xd7a86e, 0xffe082}, {2, 0x7cb342, 0},
+        {7, 0x8bc34a, 0},        {2, 0xffcc80, 0},        {1, 0x8d4a2f, 0},        {1, 0xffcc80, 0},
+        {2, 0xff8a65, 0},        {3, 0xffb74d, 0x90caf9}, {2, 0xffe082, 0},        {2, 0xd7ccc8, 0},
+        {4, 0xffcc80, 0xffb74d}, {3, 0xff9800, 0xfff3e0}, {1, 0xff7043, 0},        {5, 0xff8a65, 0},
+        {3, 0xf8bbd0, 0xe91e63}};
+    // Tales: a scene colour behind each.
+    static const uint32_t kTaleSky[9] = {0xffe0b2, 0x90a4ae, 0xd1c4e9, 0x283593, 0xfff9c4,
+                                         0x1a237e, 0xc8e6c9, 0xffccbc, 0xffcdd2};
+    Rgba back = group == 1   ? Rgba::hex(0xfff8e1)
+                : group == 2 ? Rgba::hex(0xe3f2fd)
+                             : Rgba::hex(kTaleSky[std::clamp(n - 1, 0, 8)]);
+    c.roundRect(4, 4, w - 8, h - 8, 18, Paint::gradient(back, 0.1f).line(back.darker(0.4f), 3));
+    const int inner = int(s * 0.84f);
+    Canvas art(inner, inner);
+    if (group == 1) {
+        const Plate& p = kFoods[std::clamp(n - 1, 0, 20)];
+        plated(art, p.ware, Rgba::hex(p.a), Rgba::hex(p.b ? p.b : p.a));
+    } else if (group == 2 && n <= 6) {
+        static const int kWares[6] = {5001, 5002, 5003, 5004, 5005, 5007};
+        item(art, kWares[n - 1], false);
+    } else if (group == 2) {
+        const float a = float(inner), m = a / 2;
+        if (n == 7) { // the chef's knife
+            art.polygon({a * 0.2f, m + a * 0.06f, a * 0.62f, m - a * 0.16f, a * 0.66f, m + a * 0.06f},
+                        outlined(Rgba::hex(0xcfd8dc), 2));
+            art.roundRect(a * 0.62f, m - a * 0.02f, a * 0.22f, a * 0.1f, a * 0.04f,
+                          outlined(Rgba::hex(0x6d4c41), 2));
+        } else if (n == 8) { // the wooden spoon
+            art.line(a * 0.3f, a * 0.75f, a * 0.58f, a * 0.38f, a * 0.06f, Paint::solid(Rgba::hex(0xa1887f)));
+            art.ellipse(a * 0.64f, a * 0.3f, a * 0.12f, a * 0.16f, outlined(Rgba::hex(0xbcaaa4), 2));
+        } else { // the spice rack: a shelf of three jars
+            art.roundRect(a * 0.12f, a * 0.66f, a * 0.76f, a * 0.08f, 3, outlined(Rgba::hex(0x8d6e63), 2));
+            for (int i = 0; i < 3; ++i) {
+                Rgba jar = hueColor(i * 4 + 1, 0.55f, 0.85f);
+                art.roundRect(a * (0.18f + 0.23f * float(i)), a * 0.36f, a * 0.18f, a * 0.3f, a * 0.04f,
+                              outlined(jar, 2));
+                art.roundRect(a * (0.18f + 0.23f * float(i)), a * 0.3f, a * 0.18f, a * 0.07f, 2,
+                              Paint::solid(Rgba::hex(0x5d4037)));
+            }
+        }
+    } else {
+        const float a = float(inner), m = a / 2;
+        switch (n) {
+        case 2: // rain over a queue: a cloud and its drops
+            for (float dx : {-0.18f, 0.0f, 0.18f})
+                art.circle(m + a * dx, m - a * 0.1f - (dx == 0.0f ? a * 0.06f : 0.0f), a * 0.17f,
+                           Paint::solid(Rgba::hex(0xeceff1)));
+            for (float dx : {-0.2f, -0.05f, 0.1f, 0.25f})
+                art.line(m + a * dx, m + a * 0.16f, m + a * dx - a * 0.05f, m + a * 0.32f, a * 0.035f,
+                         Paint::solid(Rgba::hex(0x4fc3f7)));
+            break;
+        case 4: // festival night: a lantern under the stars
+            art.line(m, a * 0.12f, m, a * 0.28f, 2, Paint::solid(Rgba::hex(0xffe082)));
+            art.ellipse(m, a * 0.5f, a * 0.2f, a * 0.24f, outlined(Rgba::hex(0xe53935), 2));
+            art.roundRect(m - a * 0.1f, a * 0.23f, a * 0.2f, a * 0.06f, 2, Paint::solid(Rgba::hex(0xffb300)));
+            art.roundRect(m - a * 0.1f, a * 0.71f, a * 0.2f, a * 0.06f, 2, Paint::solid(Rgba::hex(0xffb300)));
+            for (float sx : {0.15f, 0.82f, 0.78f})
+                art.star(a * sx, a * (sx > 0.8f ? 0.2f : 0.3f), a * 0.05f, a * 0.02f,
+                         Paint::solid(Rgba::hex(0xfff59d)));
+            break;
+        case 6: // a midnight snack: the moon over a bowl
+            art.circle(m + a * 0.18f, a * 0.28f, a * 0.14f, Paint::solid(Rgba::hex(0xfff59d)));
+            art.circle(m + a * 0.25f, a * 0.24f, a * 0.12f, Paint::solid(Rgba::hex(kTaleSky[5])));
+            icon(art, "pot", m, a * 0.62f, a * 0.5f);
+            break;
+        case 7: { // the lost cat
+            Rgba fur = Rgba::hex(0xffb74d);
+            ears(art, m, {a * 0.26f, m - a * 0.02f, a * 0.2f, m - a * 0.34f, a * 0.04f, m - a * 0.14f},
+                 outlined(fur, 2));
+            art.circle(m, m + a * 0.04f, a * 0.26f, outlined(fur, 2));
+            art.circle(m - a * 0.1f, m, a * 0.035f, Paint::solid(kInk));
+            art.circle(m + a * 0.1f, m, a * 0.035f, Paint::solid(kInk));
+            art.polygon({m - a * 0.03f, m + a * 0.08f, m + a * 0.03f, m + a * 0.08f, m, m + a * 0.12f},
+                        Paint::solid(Rgba::hex(0xf06292)));
+            break;
+        }
+        case 8: // a full house: three guests side by side
+            for (float dx : {-0.26f, 0.26f, 0.0f})
+                icon(art, "guest", m + a * dx, m + (dx == 0.0f ? a * 0.04f : 0.0f), a * 0.42f);
+            break;
+        default: {
+            static const char* kIcons[9] = {"guest", "", "book", "", "star", "", "", "", "gift_big"};
+            icon(art, kIcons[std::clamp(n - 1, 0, 8)], m, m, a * 0.8f);
+            break;
+        }
+        }
+    }
+    c.blit(art, int(cx) - inner / 2, int(h / 2) - inner / 2);
 }
 
 void Painter::guest(Canvas& c, int type, int frame) const {
@@ -752,12 +866,8 @@ void Painter::item(Canvas& c, int id, bool button) const {
         Rgba col = lv == 0 ? Rgba::hex(0xbdbdbd) : Rgba::hex(0xfffaf0);
         c.roundRect(cx - s * 0.3f, cy - s * 0.05f, s * 0.6f, s * 0.45f, s * 0.2f, outlined(col, 2, 0.05f));
         c.circle(cx, cy - s * 0.15f, s * 0.25f, outlined(col, 2, 0.05f));
-        c.polygon(
-            {cx - s * 0.24f, cy - s * 0.25f, cx - s * 0.2f, cy - s * 0.45f, cx - s * 0.06f, cy - s * 0.36f},
-            outlined(col, 2));
-        c.polygon(
-            {cx + s * 0.24f, cy - s * 0.25f, cx + s * 0.2f, cy - s * 0.45f, cx + s * 0.06f, cy - s * 0.36f},
-            outlined(col, 2));
+        ears(c, cx, {s * 0.24f, cy - s * 0.25f, s * 0.2f, cy - s * 0.45f, s * 0.06f, cy - s * 0.36f},
+             outlined(col, 2));
         c.circle(cx - s * 0.09f, cy - s * 0.17f, s * 0.03f, Paint::solid(kInk));
         c.circle(cx + s * 0.09f, cy - s * 0.17f, s * 0.03f, Paint::solid(kInk));
         c.roundRect(cx + s * 0.2f, cy - s * 0.45f, s * 0.12f, s * 0.3f, s * 0.06f, outlined(col, 2));
@@ -896,6 +1006,34 @@ Canvas Painter::paint(const ImageSpec& desc) const {
                   outline);
         else
             label(c, words, 4, 2, w - 8, h - 4, size, fill, outline);
+    } else if ((k == "panel" || k == "cell") && desc.params.count("recipe")) {
+        // The recipe cards. Both keep the places the screens put their pictures at: the food menu's card
+        // (440x560 around (320, 687)) has eight ingredient slots, the kitchenware's plate and a
+        // spotlight for the dish; the order card has the dish's plate on the left and the recipe's strip.
+        Rgba paper = Rgba::hex(0xfff6e5), tan = Rgba::hex(0xe9d3b0);
+        if (desc.param("recipe") == "menu") {
+            c.roundRect(6, 10, w - 12, h - 12, 34, Paint::solid(Rgba{0, 0, 0, 0.18f}));
+            c.roundRect(4, 4, w - 8, h - 12, 32, Paint::gradient(fam, 0.12f).line(fam.darker(0.5f), 5));
+            c.roundRect(22, 90, w - 44, h - 126, 22,
+                        Paint::gradient(paper, 0.04f).line(fam.darker(0.25f), 3));
+            c.roundRect(40, 18, w - 80, 14, 7, Paint::solid(Rgba{1, 1, 1, 0.35f}));
+            c.circle(220, 212, 86, Paint::solid(Rgba::hex(0xffe9b0).withAlpha(0.7f)));
+            c.circle(220, 212, 64, Paint::solid(Rgba::hex(0xfff3d2)));
+            c.line(48, 384, w - 48, 384, 2, Paint::solid(tan));
+            for (int i = 0; i < 8; ++i)
+                c.roundRect(67 + 65 * float(i % 4) - 29, (i < 4 ? 422.0f : 492.0f) - 29, 58, 58, 12,
+                            Paint::solid(Rgba::hex(0xf7ead2)).line(tan, 2));
+            c.circle(365, 457, 40, Paint::solid(Rgba::hex(0xf7ead2)).line(fam.darker(0.2f), 3));
+        } else {
+            c.roundRect(3, 5, w - 6, h - 6, 20, Paint::solid(Rgba{0, 0, 0, 0.18f}));
+            c.roundRect(2, 2, w - 4, h - 6, 20, Paint::gradient(paper, 0.05f).line(fam.darker(0.3f), 3));
+            // the dish's plate (the screen puts the dish's base at 0.2 of the height, 0.23 of the width)
+            c.circle(w * 0.23f, h * 0.55f, h * 0.36f, Paint::solid(Rgba::hex(0xffe9b0).withAlpha(0.8f)));
+            for (float y = h * 0.18f; y < h * 0.84f; y += 9)
+                c.line(w * 0.31f, y, w * 0.31f, y + 4, 2, Paint::solid(tan));
+            c.roundRect(w * 0.32f, h * 0.2f, w * 0.65f, h * 0.6f, h * 0.18f,
+                        Paint::solid(Rgba::hex(0xf7ead2)));
+        }
     } else if (k == "panel") {
         c.roundRect(6, 10, w - 12, h - 12, 34, Paint::solid(Rgba{0, 0, 0, 0.18f}));
         c.roundRect(4, 4, w - 8, h - 12, 32, Paint::gradient(fam, 0.12f).line(fam.darker(0.5f), 5));
@@ -940,11 +1078,18 @@ Canvas Painter::paint(const ImageSpec& desc) const {
         }
     } else if (k == "cell") {
         Rgba col = desc.intParam("lock") ? Rgba::hex(0xd9d2c5) : Rgba::hex(0xfffaf0);
-        c.roundRect(3, 5, w - 6, h - 6, std::min(24.0f, s * 0.18f), Paint::solid(Rgba{0, 0, 0, 0.12f}));
-        c.roundRect(2, 2, w - 4, h - 6, std::min(24.0f, s * 0.18f),
+        // footer=N: a band of N pixels in the family colour along the bottom edge, for the numbers the
+        // screen writes across it (light text on the band, the cell's own height to the image's edge).
+        const float footer = float(desc.intParam("footer")), r = std::min(24.0f, s * 0.18f);
+        const float tall = footer > 0 ? h - 3 : h - 6;
+        c.roundRect(3, 5, w - 6, tall, r, Paint::solid(Rgba{0, 0, 0, 0.12f}));
+        c.roundRect(2, 2, w - 4, tall, r,
                     Paint::gradient(col, 0.04f)
                         .line(desc.intParam("select") ? Rgba::hex(0xffb300) : fam.darker(0.2f),
                               desc.intParam("select") ? 5.0f : 3.0f));
+        if (footer > 0)
+            c.roundRect(4, tall - footer, w - 8, footer, std::min(r, footer / 2),
+                        Paint::gradient(fam.darker(0.25f), 0.1f));
         if (desc.intParam("lock")) icon(c, "lock", w / 2, h / 2, s * 0.4f);
     } else if (k == "backdrop") {
         // Backdrops are drawn wider than the 640-unit design so that every screen from 9:21 to 3:4 is
@@ -1206,12 +1351,7 @@ Canvas Painter::paint(const ImageSpec& desc) const {
                   Rgba{1, 1, 1, 0.8f});
         }
     } else if (k == "card") {
-        Rgba col = hueColor(a0 * 3, 0.3f, 1.0f);
-        c.roundRect(4, 4, w - 8, h - 8, 18, Paint::gradient(col, 0.1f).line(col.darker(0.4f), 3));
-        int group = a0 / 100;
-        std::string ic = group == 1 ? "guest" : group == 2 ? "pot" : "trophy";
-        icon(c, ic, w / 2, h * 0.45f, s * 0.6f);
-        label(c, std::to_string(a0), 0, h * 0.74f, w, h * 0.22f, int(h * 0.15f), kInk, Rgba{1, 1, 1, 0.8f});
+        encyclopediaPicture(c, a0);
     } else if (k == "wheel") {
         // Ten segments, each showing its prize. Turned by 36 x n degrees the wheel brings segment n to
         // the pointer below it, so segment n sits 36 x n degrees anticlockwise from the bottom.

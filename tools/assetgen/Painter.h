@@ -35,6 +35,10 @@ public:
 private:
     void food(Canvas& c, int id) const;
     void dish(Canvas& c, int dishId, int ware) const;
+    // A plate with the food a kitchenware makes, in the colours a (the food) and b (its topping).
+    void plated(Canvas& c, int ware, Rgba a, Rgba b) const;
+    // An encyclopedia entry's own picture: its dish, its tool or a scene of its tale.
+    void encyclopediaPicture(Canvas& c, int id) const;
     void guest(Canvas& c, int type, int frame) const;
     void item(Canvas& c, int id, bool button) const;
     void tile(Canvas& c, int n) const;

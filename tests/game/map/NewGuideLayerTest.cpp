@@ -71,6 +71,32 @@ TEST_F(NewGuideLayerTest, HolesLetTheTargetThroughAndMasksSwallowTheRest) {
     }
 }
 
+// The veil is even: no two shown masks lie over the same place (it would show darker there).
+TEST_F(NewGuideLayerTest, NoTwoMasksOverlap) {
+    for (int state : {5101, 5102, 5201, 5202, 5203, 5204, 5207, 5208, 5301, 5302, 5303, 5401, 5502, 5503}) {
+        SCOPED_TRACE(state);
+        auto* g = show(state);
+        ASSERT_NE(g, nullptr);
+        std::vector<tk::Rect> shown;
+        for (const tk::Node* m : g->masks)
+            if (m->isVisible())
+                for (const auto& item : m->getChildren()) {
+                    tk::Rect r = item->getBoundingBox();
+                    r.origin = r.origin + m->getPosition();
+                    shown.push_back(r);
+                }
+        ASSERT_GE(shown.size(), 2u);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                float w = std::min(shown[i].getMaxX(), shown[j].getMaxX()) -
+                          std::max(shown[i].getMinX(), shown[j].getMinX());
+                float h = std::min(shown[i].getMaxY(), shown[j].getMaxY()) -
+                          std::max(shown[i].getMinY(), shown[j].getMinY());
+                EXPECT_FALSE(w > 1 && h > 1) << "masks " << i << " and " << j; // a hair where they meet
+            }
+    }
+}
+
 TEST_F(NewGuideLayerTest, WaitingStepsBlockEverythingAndTheBlockerShowsNothing) {
     for (int state : {0, 5205, 5206, 5304, 5501}) {
         SCOPED_TRACE(state);

@@ -8,6 +8,7 @@
 #include "shift/PhoneRules.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -138,9 +139,11 @@ TEST_F(PhoneLayerTest, OpensOverTheShiftWithEveryStationInItsCell) {
     EXPECT_EQ(p->cellAreas.size(), stations);
     int cellBacks = 0, empties = 0;
     std::vector<tk::ProgressTimer*> bars;
+    std::vector<tk::Vec2> locks;
     for (const auto& c : p->content()->getChildren()) {
         auto* sprite = dynamic_cast<tk::Sprite*>(c.get());
         if (sprite && sprite->getImageName() == "gez_bg.png") ++cellBacks;
+        if (sprite && sprite->getImageName() == "gez_lock.png") locks.push_back(sprite->getPosition());
         if (sprite && sprite->getImageName() == "gezi2.png") ++empties;
         if (auto* bar = dynamic_cast<tk::ProgressTimer*>(c.get())) bars.push_back(bar);
     }
@@ -158,6 +161,12 @@ TEST_F(PhoneLayerTest, OpensOverTheShiftWithEveryStationInItsCell) {
         EXPECT_EQ(p->cellAreas[i]->getPosition(), p->cells[size_t(mark->getTag() - 1)]);
         EXPECT_FALSE(p->cellAreas[i]->isVisible());
     }
+    // The slots the line has no station for are locked, and only those.
+    std::set<int> slots;
+    for (auto* mark : p->checkMarks) slots.insert(mark->getTag());
+    EXPECT_EQ(locks.size(), size_t(kPhoneCells) - slots.size());
+    for (int slot : slots)
+        EXPECT_EQ(std::count(locks.begin(), locks.end(), p->cells[size_t(slot - 1)]), 0) << "slot " << slot;
     EXPECT_EQ(p->lineLabel->getString(), "0/1");
     gd->phoneUsed = 1;
     run(0.15);
