@@ -6,6 +6,7 @@
 #include "data/FoodMenuData.h"
 #include "data/GameData.h"
 #include "data/SavePropStore.h"
+#include "engine/base/Concat.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Armature.h"
 #include "engine/scene/ArmatureDataManager.h"
@@ -117,8 +118,8 @@ void FoodMenuTableView::countCell(tk::TableViewCell* cell, ssize_t index) {
         std::snprintf(number, sizeof number, "%03d", r.id - 1000);
         u->addBMFont("bmFont/cp_num1.fnt", number, back, 3, tk::TextHAlignment::CENTER,
                      {0.16f * w, 0.88f * h});
-        u->addBMFont("bmFont/cp_num2.fnt", "$" + std::to_string(r.price), back, 3, tk::TextHAlignment::CENTER,
-                     {0.5f * w, 0.25f * h});
+        u->addBMFont("bmFont/cp_num2.fnt", tk::concat("$", std::to_string(r.price)), back, 3,
+                     tk::TextHAlignment::CENTER, {0.5f * w, 0.25f * h});
         const ContentTables::Dish* d = ContentTables::get().dish(r.id - 1000);
         if (d && d->unlock == PreviewRules::dishCounter(r.id, gd->stageCount, gd->hdStageCount))
             u->addSpriteFrame("cp_new.png", {0.84f * w, 0.98f * h}, back, 4);

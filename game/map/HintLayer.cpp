@@ -3,6 +3,7 @@
 #include "data/AchievementData.h"
 #include "data/GameData.h"
 #include "engine/action/Actions.h"
+#include "engine/base/Concat.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
@@ -45,7 +46,7 @@ bool HintLayer::init(int type) {
     addChild(content, 2);
     Utils* u = Utils::getInstance();
     const int lang = GameData::getInstance()->language;
-    const std::string tl = std::to_string(type) + "_" + std::to_string(lang);
+    const std::string tl = tk::concat(std::to_string(type), "_", std::to_string(lang));
     u->addSpriteFrame("hint_bg.png", Utils::setAbsolutePos(320, 700), content_, 0);
     u->addSpriteFrame("hint_bt_" + tl + ".png", Utils::setAbsolutePos(320, 980), content_, 1);
     u->addSpriteFrame("hint_sm_" + tl + ".png", Utils::setAbsolutePos(320, 886), content_, 1);

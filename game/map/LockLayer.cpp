@@ -4,6 +4,7 @@
 #include "engine/action/MoveBy.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/Sequence.h"
+#include "engine/base/Concat.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Random.h"
 #include "framework/ImageControl.h"
@@ -44,8 +45,8 @@ bool LockLayer::init() {
     auto& random = tk::Random::getInstance();
     float stretch = tk::Director::getInstance()->getVisibleSize().width / Utils::kDesignWidth;
     for (const Cloud& c : cloudPlaces()) {
-        auto cloud = u->addSpriteFrame("Y" + std::to_string(c.image) + ".png", {c.x * stretch, c.y}, this, 1,
-                                       kCloudScale);
+        auto cloud = u->addSpriteFrame(tk::concat("Y", std::to_string(c.image), ".png"), {c.x * stretch, c.y},
+                                       this, 1, kCloudScale);
         // Truncated toward zero, as the drift is drawn once per cloud.
         int r = int(double(random.next()) / 2147483648.0 * 30 - 15);
         cloud->runAction(tk::RepeatForever::create(tk::Sequence::create(

@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "data/SaveKeys.h"
 #include "engine/action/Actions.h"
+#include "engine/base/Concat.h"
 #include "engine/core/EventDispatcher.h"
 #include "framework/ActionUtil.h"
 #include "framework/SoundData.h"
@@ -424,7 +425,7 @@ void CookingLine::rubbishCallback() {
         BubbleFood::removeTray(GameScene::bubbleVec);
     }
     penalty = capPenalty(penalty, gd->shiftMoney);
-    Harvest::riseLabel("bmFont/rubbish_num.fnt", "-" + std::to_string(penalty), kitchen_,
+    Harvest::riseLabel("bmFont/rubbish_num.fnt", tk::concat("-", std::to_string(penalty)), kitchen_,
                        Utils::setAbsolutePos(FinishFood::kClockX, FinishFood::kClockY), 33, 0);
     gd->shiftMoney -= penalty;
     gd->shiftMoneyDirty = penalty > 0;
@@ -596,7 +597,8 @@ void CookingLine::harvesCallback(tk::Ref* sender) {
         AchievementData::getInstance()->achievementCount(13, pile->catBonus);
         tk::Vec2 at = cat->getPosition();
         at.y += cat->getContentSize().height;
-        Harvest::riseLabel("bmFont/green_num.fnt", "+" + std::to_string(pile->catBonus), base_, at, 6, 0);
+        Harvest::riseLabel("bmFont/green_num.fnt", tk::concat("+", std::to_string(pile->catBonus)), base_, at,
+                           6, 0);
         ActionUtil::getInstance()->catAction(cat);
     }
     piles.erase(it);

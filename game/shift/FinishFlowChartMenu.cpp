@@ -1,5 +1,6 @@
 #include "shift/FinishFlowChartMenu.h"
 
+#include "engine/base/Concat.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
@@ -49,7 +50,7 @@ bool FinishFlowChartMenu::initSkin(const FoodMenu& record) {
     int ware = recipe.empty() ? 5001 : recipe.back();
     std::string picture = record.image.empty() ? FinishFood::pictureName(record.id, ware) : record.image;
     u->addSpriteFrame(picture, at(320, 755), this, 2);
-    u->addBMFont("bmFont/lct_num2.fnt", "$" + std::to_string(record.price), this, 2,
+    u->addBMFont("bmFont/lct_num2.fnt", tk::concat("$", std::to_string(record.price)), this, 2,
                  tk::TextHAlignment::CENTER, at(320, 625));
     static constexpr float kGrid[8][2] = {{167, 545}, {232, 545}, {297, 545}, {362, 545},
                                           {167, 475}, {232, 475}, {297, 475}, {362, 475}};

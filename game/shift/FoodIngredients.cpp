@@ -2,6 +2,7 @@
 
 #include "data/GameData.h"
 #include "engine/action/Actions.h"
+#include "engine/base/Concat.h"
 #include "framework/ActionUtil.h"
 #include "framework/Utils.h"
 #include "shift/CookingRules.h"
@@ -46,7 +47,7 @@ bool FoodIngredients::initSkin(const Food& food, int kindArg, tk::ccMenuCallback
     if (kind == KIND_SNACK) {
         tk::Vec2 b = buttonPoint();
         u->addSpriteFrame("box_heart.png", {b.x - 25, b.y + 20}, this, 2);
-        u->addBMFont("bmFont/gs_num3.fnt", "+" + std::to_string(stationLevel), this, 3,
+        u->addBMFont("bmFont/gs_num3.fnt", tk::concat("+", std::to_string(stationLevel)), this, 3,
                      tk::TextHAlignment::CENTER, {b.x - 25, b.y + 15});
     }
     tk::Vec2 b = buttonPoint();

@@ -2,6 +2,7 @@
 
 #include "data/GameData.h"
 #include "engine/action/Actions.h"
+#include "engine/base/Concat.h"
 #include "engine/scene/Armature.h"
 #include "framework/ActionUtil.h"
 #include "framework/SoundData.h"
@@ -121,7 +122,7 @@ bool Harvest::collect(std::function<void(Harvest*)> onSeatFree) {
     moveAction();
     riseLabel("bmFont/upNum.fnt", std::to_string(pileCoins), this, {p.x, p.y + 0.05f * screenHeight()}, 3, 0);
     if (tip > 0)
-        riseLabel("bmFont/green_num.fnt", "+" + std::to_string(tip), this,
+        riseLabel("bmFont/green_num.fnt", tk::concat("+", std::to_string(tip)), this,
                   {p.x, p.y + 0.02f * screenHeight()}, 3, 0.2f);
     // Piles drawn with a second movement (the coins scattering) switch to it; one-movement art keeps playing.
     if (auto* arm = getChildByTag<tk::Armature>(kArmatureTag);

@@ -18,7 +18,7 @@ std::string demoScript(const std::string& shotDir) {
     std::string s = "# first minute of play\n";
     int n = 0;
     auto shot = [&](const std::string& name) {
-        char num[8];
+        char num[12]; // any int, sign and terminator included
         std::snprintf(num, sizeof num, "%02d", ++n);
         std::string file = shotDir + "/" + num + "-" + name + ".png";
         s += "shot " + quoted(file) + "\n";

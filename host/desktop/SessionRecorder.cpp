@@ -1,4 +1,5 @@
 #include "SessionRecorder.h"
+#include "engine/base/Concat.h"
 #include "engine/base/Log.h"
 #include "engine/core/EventDispatcher.h"
 #include <cerrno>
@@ -122,10 +123,10 @@ void SessionRecorder::flushRun() {
     if (runFrames_ == 0) return;
     std::string line;
     if (runScheduled_)
-        line = "frames " + std::to_string(runFrames_) + "\n";
+        line = tk::concat("frames ", std::to_string(runFrames_), "\n");
     else
-        line = "step " + std::to_string(stepMicros_) +
-               (runFrames_ > 1 ? " " + std::to_string(runFrames_) : "") + "\n";
+        line = tk::concat("step ", std::to_string(stepMicros_), runFrames_ > 1 ? " " : "",
+                          runFrames_ > 1 ? std::to_string(runFrames_) : "", "\n");
     runFrames_ = 0;
     runTime_ = 0;
     write(line);

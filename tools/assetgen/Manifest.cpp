@@ -1,4 +1,5 @@
 #include "tools/assetgen/Manifest.h"
+#include "engine/base/Concat.h"
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -62,7 +63,7 @@ std::string formatPattern(const std::string& pattern, const std::vector<int>& ar
         while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9') ++j;
         if (j < pattern.size() && pattern[j] == 'd' && next < args.size()) {
             char buf[32];
-            std::string desc = "%" + pattern.substr(i + 1, j - i - 1) + "d";
+            std::string desc = tk::concat("%", pattern.substr(i + 1, j - i - 1), "d");
             std::snprintf(buf, sizeof buf, desc.c_str(), args[next++]);
             out += buf;
             i = j;

@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
             for (int stage = 1; stage <= 3; ++stage) {
                 const ContentTables::Stage* s = t.stage(mode, level, stage);
                 std::string dishes;
-                for (int d : s->dishes) dishes += (dishes.empty() ? "" : " ") + std::to_string(d);
+                for (int d : s->dishes) {
+                    if (!dishes.empty()) dishes += ' ';
+                    dishes += std::to_string(d);
+                }
                 LevelRules::Counts c = LevelRules::countsOf(s->dishes, t);
                 std::string where = std::to_string(level) + "-" + std::to_string(stage);
                 std::printf("%-6s %5s %-26s %5d %5d %6d %6d %5d %7d\n", mode == 0 ? "normal" : "event",

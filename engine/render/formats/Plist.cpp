@@ -1,4 +1,5 @@
 #include "engine/render/formats/Plist.h"
+#include "engine/base/Concat.h"
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -205,7 +206,7 @@ namespace {
 using tinyxml2::XMLElement;
 
 std::string where(const XMLElement* e) {
-    return "<" + std::string(e->Name()) + "> at line " + std::to_string(e->GetLineNum());
+    return concat("<", e->Name(), "> at line ", std::to_string(e->GetLineNum()));
 }
 
 std::optional<PlistValue> readValue(const XMLElement* e, std::string& err, int depth) {
