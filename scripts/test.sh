@@ -7,9 +7,12 @@ cd "$(dirname "$0")/.."
 # Every C++ source as .clang-format lays it out (clang-format 14, as Debian ships it).
 find engine game host tests tools bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format-14 --dry-run -Werror
-# The layout tours play with a tavok built without sanitizers (several times faster, the same layout).
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOK_TESTS=OFF -DTAVOK_BENCH=OFF
-cmake --build build/release --target tavok
+# What ships (the game, its tools and the asset pack) as a Release build with warnings as errors: some
+# warnings appear only at -O3. Its tavok, built without sanitizers, plays the layout tours (several times
+# faster, the same layout); play.sh and gallery.sh use this build too.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOK_TESTS=OFF -DTAVOK_BENCH=OFF \
+    -DTAVOK_WERROR=ON
+cmake --build build/release
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVOK_SANITIZE=ON -DTAVOK_WERROR=ON \
     -DTAVOK_LAYOUT_TAVOK="$PWD/build/release/tavok"
 cmake --build build/test
@@ -21,12 +24,15 @@ ctest --test-dir build/test --output-on-failure -j "$(nproc)"
 # A short run of every fuzz target (a few seconds each) keeps them building and clean.
 ./scripts/fuzz.sh 4
 # Each test program also runs whole in one process, so that what one test leaves behind cannot hide
-# behind ctest's process per test.
+# behind ctest's process per test (tests/CMakeLists.txt writes the list of them to programs.txt).
 (
     cd build/test/tests
     pids=()
-    for t in engine_tests game_tests host_tests; do
-        [ -x "$t" ] && { ./"$t" --gtest_brief=1 & pids+=($!); }
-    done
-    for p in "${pids[@]}"; do wait "$p"; done
+    while read -r t; do
+        ./"$t" --gtest_brief=1 &
+        pids+=($!)
+    done <programs.txt
+    rc=0
+    for p in "${pids[@]}"; do wait "$p" || rc=1; done
+    exit $rc
 )
