@@ -9,8 +9,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
-
-#include <cstdio>
+#include "framework/NumberFormat.h"
 
 tk::RefPtr<tk::Sprite> TitleKit::image(const std::string& name) {
     if (tk::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
@@ -21,9 +20,7 @@ tk::RefPtr<tk::Sprite> TitleKit::image(const std::string& name) {
 }
 
 std::string TitleKit::localized(const char* pattern) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, GameData::getInstance()->language);
-    return buf;
+    return formatNumber(pattern, GameData::getInstance()->language);
 }
 
 tk::MenuItem* TitleKit::addButton(const std::string& normal, const std::string& label,

@@ -1,6 +1,6 @@
 #include "collections/CapsuleRules.h"
 
-#include <cstdio>
+#include "framework/NumberFormat.h"
 
 namespace CapsuleRules {
 
@@ -37,9 +37,7 @@ int catalogueNumber(int id) {
 }
 
 std::string catalogueText(int id) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%03d", catalogueNumber(id));
-    return text;
+    return formatNumber("%03d", catalogueNumber(id));
 }
 
 int rowCount(int capsules) {

@@ -12,22 +12,11 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "framework/ActionUtil.h"
+#include "framework/NumberFormat.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
-
-#include <cstdio>
-
-namespace {
-
-std::string format(const char* pattern, int v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, v);
-    return buf;
-}
-
-} // namespace
 
 bool CheckedEncyclopedia::collect(int id) {
     auto* gd = GameData::getInstance();
@@ -81,7 +70,7 @@ bool CheckedEncyclopedia::initSkin(const BkModel& model) {
             if (bk.id == model.id) record = &bk;
     const BkModel& shown = record ? *record : model_;
 
-    u->addSpriteFrame(format("baike_%d.png", shown.id), Utils::setAbsolutePos(320, 773), content_, 2);
+    u->addSpriteFrame(formatNumber("baike_%d.png", shown.id), Utils::setAbsolutePos(320, 773), content_, 2);
     float cardWidth = card->getContentSize().width;
     auto name =
         u->addLabel(shown.name, "", 35, content_, Utils::setAbsolutePos(320, 963), 2, tk::Color3B::BLACK);
@@ -106,16 +95,17 @@ bool CheckedEncyclopedia::initSkin(const BkModel& model) {
     auto gain = u->addLabel(ReadJson::getInstance()->getStringByKey("bkfy_gain"), "", 25, content_,
                             Utils::setAbsolutePos(159, 585), 2, tk::Color3B::BLACK);
     gain->setAnchorPoint({0, 0.5f});
-    auto coins = u->addBMFont("bmFont/bk_num1.fnt", format("$+%d", shown.values[1]), content_, 2,
+    auto coins = u->addBMFont("bmFont/bk_num1.fnt", formatNumber("$+%d", shown.values[1]), content_, 2,
                               tk::TextHAlignment::LEFT, Utils::setAbsolutePos(300, 578));
     coins->setAnchorPoint({0, 0.5f});
     if (shown.values[2] != 0) {
-        auto heartsText = u->addBMFont("bmFont/bk_num1.fnt", format("#+%d", shown.values[2]), content_, 2,
-                                       tk::TextHAlignment::LEFT, Utils::setAbsolutePos(415, 578));
+        auto heartsText = u->addBMFont("bmFont/bk_num1.fnt", formatNumber("#+%d", shown.values[2]), content_,
+                                       2, tk::TextHAlignment::LEFT, Utils::setAbsolutePos(415, 578));
         heartsText->setAnchorPoint({0, 0.5f});
     }
-    auto text = u->addLabel(ReadJson::getInstance()->getStringByKey(format("bkfy_content_%d", shown.id)), "",
-                            20, content_, Utils::setAbsolutePos(140, 545), 2, tk::Color3B::BLACK);
+    auto text =
+        u->addLabel(ReadJson::getInstance()->getStringByKey(formatNumber("bkfy_content_%d", shown.id)), "",
+                    20, content_, Utils::setAbsolutePos(140, 545), 2, tk::Color3B::BLACK);
     text->setDimensions(cardWidth * 0.85f, 0);
     text->setAnchorPoint({0, 1});
 

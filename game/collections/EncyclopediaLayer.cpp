@@ -7,13 +7,12 @@
 #include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/PopupMotion.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
-
-#include <cstdio>
 
 namespace {
 // The screen and its cards, the entries' pictures, the public sheet (close button).
@@ -22,10 +21,8 @@ constexpr float kParticleX[3] = {125, 320, 515};
 constexpr float kTabGap = 8;
 
 std::string tabLabel(int tab, int state) {
-    char name[48];
-    std::snprintf(name, sizeof name, state ? "bk_bq_%d_1_%d.png" : "bk_bq_%d_0_%d.png", tab + 1,
-                  GameData::getInstance()->language);
-    return name;
+    return formatNumber(state ? "bk_bq_%d_1_%d.png" : "bk_bq_%d_0_%d.png", tab + 1,
+                        GameData::getInstance()->language);
 }
 } // namespace
 

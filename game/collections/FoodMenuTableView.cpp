@@ -12,6 +12,7 @@
 #include "engine/scene/ArmatureDataManager.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/LabelFit.h"
+#include "framework/NumberFormat.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
@@ -19,8 +20,6 @@
 #include "map/PreviewRules.h"
 #include "map/Studyed.h"
 #include "shift/FinishFlowChartMenu.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -114,10 +113,8 @@ void FoodMenuTableView::countCell(tk::TableViewCell* cell, ssize_t index) {
         const tk::Vec2 at(w / 2, 0.37f * h + 0.35f * ph);
         picture->setPosition(at);
         u->addMenuFrame(r.image, "", "", cb, r.id, at, back, 2, 0.5f, 0);
-        char number[16];
-        std::snprintf(number, sizeof number, "%03d", r.id - 1000);
-        u->addBMFont("bmFont/cp_num1.fnt", number, back, 3, tk::TextHAlignment::CENTER,
-                     {0.16f * w, 0.88f * h});
+        u->addBMFont("bmFont/cp_num1.fnt", formatNumber("%03d", r.id - 1000), back, 3,
+                     tk::TextHAlignment::CENTER, {0.16f * w, 0.88f * h});
         u->addBMFont("bmFont/cp_num2.fnt", tk::concat("$", std::to_string(r.price)), back, 3,
                      tk::TextHAlignment::CENTER, {0.5f * w, 0.25f * h});
         const ContentTables::Dish* d = ContentTables::get().dish(r.id - 1000);

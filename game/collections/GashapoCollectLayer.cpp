@@ -8,22 +8,19 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/PopupMotion.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
-
-#include <cstdio>
 
 namespace {
 constexpr float kParticleX[3] = {125, 320, 515};
 
 std::string tabLabel(int tab, int state) {
     // one pattern per state, as the pack names the two label sets
-    char name[48];
-    std::snprintf(name, sizeof name, state ? "ndtj_kgtw_%d_1_%d.png" : "ndtj_kgtw_%d_0_%d.png", tab + 1,
-                  GameData::getInstance()->language);
-    return name;
+    return formatNumber(state ? "ndtj_kgtw_%d_1_%d.png" : "ndtj_kgtw_%d_0_%d.png", tab + 1,
+                        GameData::getInstance()->language);
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
@@ -23,9 +24,7 @@ constexpr int kSheet = 41;
 constexpr int kButtonZ = 1, kFaceZ = 1;
 
 std::string languageImage(const char* pattern) {
-    char name[48];
-    std::snprintf(name, sizeof name, pattern, GameData::getInstance()->language);
-    return name;
+    return formatNumber(pattern, GameData::getInstance()->language);
 }
 
 } // namespace

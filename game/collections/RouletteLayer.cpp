@@ -14,14 +14,13 @@
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/LabelFit.h"
+#include "framework/NumberFormat.h"
 #include "framework/ReadJson.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
 #include "map/HintLayer.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -32,16 +31,11 @@ double nextUnit() {
     return rouletteUnit(tk::Random::getInstance().next());
 }
 
-std::string numbered(const char* pattern, int value) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, value);
-    return name;
-}
-
 // Pointer frames first..last, each shown `delay` seconds.
 tk::RefPtr<tk::Animate> pointerFrames(int first, int last, float delay) {
     auto animation = tk::Animation::create();
-    for (int i = first; i <= last; ++i) animation->addSpriteFrameWithName(numbered("xyzp_sjx_%02d.png", i));
+    for (int i = first; i <= last; ++i)
+        animation->addSpriteFrameWithName(formatNumber("xyzp_sjx_%02d.png", i));
     animation->setDelayPerUnit(delay);
     return tk::Animate::create(animation);
 }
@@ -84,15 +78,15 @@ void RouletteLayer::initSkin() {
     pointer_ = pointer;
 
     auto spin = u->addMenuFrame(
-        "xyzp_an.png", "", numbered("xyzp_ppyq_%d.png", lang), [this](tk::Ref* s) { menuCallback(s); }, kSpin,
-        Utils::setAbsolutePos(320, 696), lower_, 2);
+        "xyzp_an.png", "", formatNumber("xyzp_ppyq_%d.png", lang), [this](tk::Ref* s) { menuCallback(s); },
+        kSpin, Utils::setAbsolutePos(320, 696), lower_, 2);
     spin_ = spin;
     u->addSpriteFrame("xyzp_jpk.png", Utils::setAbsolutePos(320, 369), lower_, 1);
-    u->addSpriteFrame(numbered("xyzp_jl_%d.png", lang), Utils::setAbsolutePos(320, 560), lower_, 2);
+    u->addSpriteFrame(formatNumber("xyzp_jl_%d.png", lang), Utils::setAbsolutePos(320, 560), lower_, 2);
     ReadJson* texts = ReadJson::getInstance();
     for (int i = 0; i < kRouletteSegments; ++i) {
         const float x = 80 + 120 * float(i % 5), y = i < 5 ? 485 : 305;
-        auto text = u->addLabel(texts->getStringByKey(numbered("xyzp_jlsm_%d", i + 1)), "", 18, lower_,
+        auto text = u->addLabel(texts->getStringByKey(formatNumber("xyzp_jlsm_%d", i + 1)), "", 18, lower_,
                                 Utils::setAbsolutePos(x, y), 2);
         // Each description keeps to its slot of the prize frame.
         fitLabel(text.get(), {104, 76}, true);

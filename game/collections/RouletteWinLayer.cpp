@@ -11,11 +11,10 @@
 #include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -24,12 +23,6 @@ constexpr float kPrizeY = 655;
 constexpr const char* kCoinIcon = "closing_win_ui_coin.png";
 constexpr const char* kCashIcon = "closing_win_ui_cash.png";
 constexpr const char* kPowerIcon = "ui_power.png";
-
-std::string numbered(const char* pattern, int value) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, value);
-    return name;
-}
 
 } // namespace
 
@@ -53,10 +46,11 @@ void RouletteWinLayer::initSkin(int segment, bool fromWheel) {
     addChild(content_, 1);
     auto background = u->addSpriteFrame("xyzp_jl_bj.png", Utils::setAbsolutePos(320, 758), content_, 0);
     background_ = background;
-    u->addSpriteFrame(numbered("xyzp_gxn_%d.png", lang), Utils::setAbsolutePos(320, 1006), content_, 1);
-    u->addSpriteFrame(numbered("xyzp_indx_%d.png", segment), Utils::setAbsolutePos(320, 842), content_, 1);
+    u->addSpriteFrame(formatNumber("xyzp_gxn_%d.png", lang), Utils::setAbsolutePos(320, 1006), content_, 1);
+    u->addSpriteFrame(formatNumber("xyzp_indx_%d.png", segment), Utils::setAbsolutePos(320, 842), content_,
+                      1);
     auto collect = u->addMenuFrame(
-        "public_closing_menu.png", "", numbered("xyzp_tbl_%d.png", lang),
+        "public_closing_menu.png", "", formatNumber("xyzp_tbl_%d.png", lang),
         [this](tk::Ref* s) { initAward(s); }, kCollect, Utils::setAbsolutePos(320, 540), content_, 2);
     collect_ = collect;
     initAward(nullptr);

@@ -13,6 +13,7 @@
 #include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/RewardLabel.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
@@ -20,7 +21,6 @@
 #include "framework/Utils.h"
 #include "map/MapHooks.h"
 
-#include <cstdio>
 #include <string>
 
 using namespace SignInRules;
@@ -43,18 +43,12 @@ constexpr const char* kClick = "mp3/sound_djyx.mp3";
     return true;
 }();
 
-std::string numbered(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
-
 tk::Vec2 at(float x, float y) {
     return Utils::setAbsolutePos(x, y);
 }
 
 void setKey(const char* key, int value) {
-    ConfigXml::setProp(SaveKeys::kPlayer, key, numbered("%d", value), false);
+    ConfigXml::setProp(SaveKeys::kPlayer, key, formatNumber("%d", value), false);
 }
 
 tk::Node* buttonOf(tk::Menu* menu) {
@@ -88,10 +82,10 @@ tk::RefPtr<tk::Sprite> makeUpFace(int lang) {
     face->setCascadeOpacityEnabled(true);
     const tk::Size s = face->getContentSize();
     u->addSpriteFrame("qd_bq_ui_cash.png", {0.15f * s.width, 0.5f * s.height}, face, 1);
-    auto cost = u->addBMFont("bmFont/qd_num_3.fnt", numbered("%d", kMakeUpCash), face, 1,
+    auto cost = u->addBMFont("bmFont/qd_num_3.fnt", formatNumber("%d", kMakeUpCash), face, 1,
                              tk::TextHAlignment::LEFT, {0.26f * s.width, 0.5f * s.height});
     cost->setAnchorPoint({0, 0.5f});
-    u->addSpriteFrame(numbered("qd_tw_bc_%d.png", lang), {0.66f * s.width, 0.5f * s.height}, face, 1);
+    u->addSpriteFrame(formatNumber("qd_tw_bc_%d.png", lang), {0.66f * s.width, 0.5f * s.height}, face, 1);
     return face;
 }
 
@@ -176,11 +170,11 @@ void SignInLayer::initSkin() {
     auto cb = [this](tk::Ref* s) { menuCallback(s); };
     auto background = u->addSpriteFrame("qd_bg.png", at(320, 695), content_, 0);
     background_ = background;
-    u->addSpriteFrame(numbered("qd_tw_qdjl_%d.png", lang), at(320, 1143), content_, 1);
-    u->addSpriteFrame(numbered("qd_bt_%d.png", lang), at(249, 994), content_, 1);
+    u->addSpriteFrame(formatNumber("qd_tw_qdjl_%d.png", lang), at(320, 1143), content_, 1);
+    u->addSpriteFrame(formatNumber("qd_bt_%d.png", lang), at(249, 994), content_, 1);
     auto close = u->addMenuFrame("public_ui_close.png", "", "", cb, kCloseTag, at(597, 1131), content_, 3);
     close_ = close;
-    const std::string okLabel = numbered("qd_tw_ok_%d.png", lang);
+    const std::string okLabel = formatNumber("qd_tw_ok_%d.png", lang);
     if (fillCount < 1) {
         auto ok = u->addMenuFrame("qd_ok_an.png", "", okLabel, cb, kOkTag, at(320, 272), content_, 3);
         ok_ = ok;
@@ -219,7 +213,7 @@ void SignInLayer::initDaySkin() {
         boxes_[size_t(slot)] = box;
         if (state == SlotState::Future) continue;
         const tk::Size s = box->getContentSize();
-        u->addBMFont("bmFont/qd_num_1.fnt", numbered("%d", slot + 1), box, 1, tk::TextHAlignment::CENTER,
+        u->addBMFont("bmFont/qd_num_1.fnt", formatNumber("%d", slot + 1), box, 1, tk::TextHAlignment::CENTER,
                      {0.5f * s.width, 0.85f * s.height});
         addMarker(slot, state == SlotState::Credited);
         const int count = rewardCount(slot);
@@ -227,8 +221,8 @@ void SignInLayer::initDaySkin() {
         for (int i = 0; i < count; ++i) {
             const Reward& w = rewards[size_t(i)];
             const float x = rewardFraction(count, i) * s.width;
-            u->addSpriteFrame(numbered("qd_logo_ui_%d.png", w.type), {x, 0.5f * s.height}, box, 1);
-            u->addBMFont("bmFont/qd_num_2.fnt", numbered("%d", shownAmount(w)), box, 2,
+            u->addSpriteFrame(formatNumber("qd_logo_ui_%d.png", w.type), {x, 0.5f * s.height}, box, 1);
+            u->addBMFont("bmFont/qd_num_2.fnt", formatNumber("%d", shownAmount(w)), box, 2,
                          tk::TextHAlignment::CENTER, {x, 0.12f * s.height});
         }
     }
@@ -302,7 +296,7 @@ void SignInLayer::disableMakeUp() {
     const tk::Vec2 pos = makeUp_->getPosition();
     makeUp_->removeFromParent();
     auto off = Utils::getInstance()->addMenuFrame(
-        "qd_wx_an.png", "", numbered("qd_tw_bw_%d.png", GameData::getInstance()->language),
+        "qd_wx_an.png", "", formatNumber("qd_tw_bw_%d.png", GameData::getInstance()->language),
         [this](tk::Ref* s) { menuCallback(s); }, kMakeUpTag, pos, content_, 3);
     off->setEnabled(false);
     makeUp_ = off;

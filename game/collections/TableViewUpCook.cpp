@@ -6,13 +6,13 @@
 #include "data/ContentTables.h"
 #include "data/GameData.h"
 #include "data/SaveKeys.h"
+#include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
 #include "map/HintLayer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 constexpr tk::Color3B kEventText{106, 7, 75};
@@ -48,12 +48,6 @@ void addText(tk::Node* cell, const std::string& text, float size, tk::Color3B co
 
 namespace KitchenList {
 
-std::string format(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
 tk::Size cellSize() {
     auto probe = tk::Sprite::createWithSpriteFrameName("cfsj_cell.png");
     const tk::Size s = probe ? probe->getContentSize() : tk::Size(564, 154);
@@ -81,7 +75,7 @@ void addLock(tk::Node* cell, int requiredLevel, bool event, tk::Size s) {
     const int lang = GameData::getInstance()->language;
     // The badge reads over the lock's left side.
     ut->addSpriteFrame("cfsj_sd.png", {0.81f * s.width, 0.25f * s.height}, cell, 3);
-    auto badge = ut->addSpriteFrame(format(event ? "level_wsj_%d.png" : "cfsj_gq_%d.png", lang),
+    auto badge = ut->addSpriteFrame(formatNumber(event ? "level_wsj_%d.png" : "cfsj_gq_%d.png", lang),
                                     {0.77f * s.width, (event ? 0.39f : 0.25f) * s.height}, cell, 4);
     addBeside(badge, ut->addLabel(std::to_string(requiredLevel), kFont, 28, cell, {0, 0}, 4,
                                   event ? kEventText : tk::Color3B::WHITE));
@@ -156,12 +150,11 @@ void TableViewUpCook::cellBox(tk::TableViewCell* cell, ssize_t index) {
 
     ut->addSpriteFrame("cfsj_cell.png", at(0.5f, 0.5f), cell, 0);
     if (u.level < 1) {
-        auto icon =
-            ut->addSpriteFrame(KitchenList::format("cfsj_logo_%d.png", u.id + 1), at(0.15f, 0.5f), cell, 1);
+        auto icon = ut->addSpriteFrame(formatNumber("cfsj_logo_%d.png", u.id + 1), at(0.15f, 0.5f), cell, 1);
         icon->setOpacity(150);
     } else {
-        ut->addSpriteFrame(KitchenList::format("cfsj_logo_%d.png", tools ? u.id : u.id + u.level),
-                           at(0.15f, 0.5f), cell, 1, tools ? 0.7f : 1.0f);
+        ut->addSpriteFrame(formatNumber("cfsj_logo_%d.png", tools ? u.id : u.id + u.level), at(0.15f, 0.5f),
+                           cell, 1, tools ? 0.7f : 1.0f);
     }
     for (int i = 0; i < u.maxLevel; ++i) {
         const tk::Vec2 p = at(0.34f + 0.05f * float(i), 0.83f);
@@ -186,7 +179,7 @@ void TableViewUpCook::cellBox(tk::TableViewCell* cell, ssize_t index) {
 
     const auto view = KitchenUpgradeRules::stepView(u, gd->levelMax, gd->hdLevelMax, ContentTables::get());
     if (view == KitchenUpgradeRules::StepView::Max) {
-        ut->addSpriteFrame(KitchenList::format("cfsj_max_%d.png", gd->language), at(0.84f, 0.43f), cell, 3);
+        ut->addSpriteFrame(formatNumber("cfsj_max_%d.png", gd->language), at(0.84f, 0.43f), cell, 3);
         return;
     }
     ut->addSpriteFrame("cfsj_sjjt.png", at(0.5f, 0.27f), cell, 5);
@@ -195,7 +188,7 @@ void TableViewUpCook::cellBox(tk::TableViewCell* cell, ssize_t index) {
     KitchenList::addPrices(cell, u, cell_);
     if (view == KitchenUpgradeRules::StepView::Upgrade) {
         ut->addMenuFrame(
-            "cfsj_gm_an.png", "", KitchenList::format("cffsj_sj_%d.png", gd->language),
+            "cfsj_gm_an.png", "", formatNumber("cffsj_sj_%d.png", gd->language),
             [this](tk::Ref* s) { menuCallback(s); }, u.id, at(0.815f, 0.25f), cell, 3);
     } else {
         KitchenList::addLock(cell, u.requiredLevel, view == KitchenUpgradeRules::StepView::LockedByEvent,

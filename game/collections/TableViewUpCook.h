@@ -21,7 +21,6 @@ void addLock(tk::Node* cell, int requiredLevel, bool event, tk::Size s);
 bool pay(int coinPrice, int cashPrice);
 // The record of `id` in `group`, or null.
 UpgradeKitchen* find(std::vector<UpgradeKitchen>& group, int id);
-std::string format(const char* pattern, int value);
 } // namespace KitchenList
 
 // The list of tab 0 (kitchenware) or tab 2 (facilities): level stars, the effect now and after the

@@ -9,23 +9,20 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/PopupMotion.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
 
-#include <cstdio>
-
 namespace {
 constexpr float kParticleX[3] = {125, 320, 515};
 
 std::string tabLabel(int tab, int on) {
-    char name[48];
     // The lit tab carries the "_0_" words, the others "_1_".
-    std::snprintf(name, sizeof name, on ? "cfsj_bq_tw_%d_0_%d.png" : "cfsj_bq_tw_%d_1_%d.png", tab + 1,
-                  GameData::getInstance()->language);
-    return name;
+    return formatNumber(on ? "cfsj_bq_tw_%d_0_%d.png" : "cfsj_bq_tw_%d_1_%d.png", tab + 1,
+                        GameData::getInstance()->language);
 }
 } // namespace
 

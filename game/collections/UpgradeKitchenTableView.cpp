@@ -9,6 +9,7 @@
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 
@@ -71,7 +72,7 @@ void UpgradeKitchenTableView::cellBox(tk::TableViewCell* cell, ssize_t index) {
     auto at = [&](float fx, float fy) { return tk::Vec2(fx * w, fy * h); };
 
     ut->addSpriteFrame("cfsj_cell.png", at(0.5f, 0.5f), cell, 0);
-    ut->addSpriteFrame(KitchenList::format("cfsj_logo_%d.png", u.id), at(0.15f, 0.5f), cell, 1);
+    ut->addSpriteFrame(formatNumber("cfsj_logo_%d.png", u.id), at(0.15f, 0.5f), cell, 1);
     addText(cell, u.description, 20, tk::Color3B::RED, at(0.318f, 0.4f), 1, 0.33f * w);
     addText(cell, u.name, 22, tk::Color3B::BLACK, at(0.32f, 0.56f), 0.5f, 0.33f * w);
 
@@ -81,7 +82,7 @@ void UpgradeKitchenTableView::cellBox(tk::TableViewCell* cell, ssize_t index) {
             KitchenList::addLock(cell, u.requiredLevel, false, cell_);
         else
             ut->addMenuFrame(
-                "cfsj_gm_an.png", "", KitchenList::format("cffsj_gm_%d.png", lang),
+                "cfsj_gm_an.png", "", formatNumber("cffsj_gm_%d.png", lang),
                 [this](tk::Ref* s) { menuCallback(s); }, u.id, at(0.81f, 0.25f), cell, 3);
         return;
     }
@@ -99,7 +100,7 @@ void UpgradeKitchenTableView::cellBox(tk::TableViewCell* cell, ssize_t index) {
         u.inUse ? 1 : 0, 3);
     if (auto* toggle = dynamic_cast<tk::MenuItemToggle*>(menu->getChildByTag(u.id)))
         switches_.push_back(tk::RefPtr<tk::MenuItemToggle>(toggle));
-    ut->addSpriteFrame(KitchenList::format("scsj_ygm_%d.png", lang), at(0.85f, 0.25f), cell, 3);
+    ut->addSpriteFrame(formatNumber("scsj_ygm_%d.png", lang), at(0.85f, 0.25f), cell, 3);
     auto marker = tk::Sprite::create();
     marker->setVisible(false);
     cell->addChild(marker, 0, u.id + kMarkerTag);

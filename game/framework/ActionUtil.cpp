@@ -3,9 +3,9 @@
 #include "engine/action/Actions.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
+#include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -314,11 +314,7 @@ void ActionUtil::seatUpDownAction(tk::Node* node) {
 void ActionUtil::smogAnimation(tk::Sprite* sprite) {
     if (!sprite) return;
     auto animation = tk::Animation::create();
-    for (int i = 1; i <= kSmogFrames; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "smog_%d.png", i);
-        animation->addSpriteFrameWithName(name);
-    }
+    for (int i = 1; i <= kSmogFrames; ++i) animation->addSpriteFrameWithName(formatNumber("smog_%d.png", i));
     animation->setDelayPerUnit(0.05f);
     run(sprite, {tk::Animate::create(animation), tk::RemoveSelf::create()});
 }

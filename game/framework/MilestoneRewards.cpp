@@ -1,8 +1,6 @@
 #include "framework/MilestoneRewards.h"
 #include "data/SaveKeys.h"
 
-#include <cstdio>
-
 const std::array<Milestone, 50> kMilestones = {{
     {103, 2},   {201, 3},   {103, 4},   {202, 5},   {103, 6},   {101, 8},   {203, 9},   {103, 11},
     {204, 14},  {205, 15},  {104, 17},  {105, 20},  {101, 22},  {103, 24},  {102, 27},  {101, 28},

@@ -11,13 +11,12 @@
 #include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -29,12 +28,6 @@ std::function<bool()>& signInDue() {
 std::function<tk::Vec2(int)>& featureTarget() {
     static std::function<tk::Vec2(int)> f;
     return f;
-}
-
-std::string localized(const char* pattern, int value) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, value);
-    return name;
 }
 
 constexpr int kPublicSheet = 35, kClosingSheet = 17, kRouletteSheet = 30, kBarSheet = 34;
@@ -108,8 +101,8 @@ void RewardLabel::showPanel() {
     addChild(layer, 1);
 
     tk::Vec2 c = VisibleRect::center();
-    u->addSpriteFrame(localized("xyzp_gxn_%d.png", lang), c + tk::Vec2(0, 230), mLayer, 2);
-    u->addSpriteFrame(localized("xyzp_indx_%d.png", picture), c + tk::Vec2(0, 60), mLayer, 2);
+    u->addSpriteFrame(formatNumber("xyzp_gxn_%d.png", lang), c + tk::Vec2(0, 230), mLayer, 2);
+    u->addSpriteFrame(formatNumber("xyzp_indx_%d.png", picture), c + tk::Vec2(0, 60), mLayer, 2);
     struct Amount {
         int value;
         const char* icon;
@@ -124,14 +117,14 @@ void RewardLabel::showPanel() {
         if (a.value <= 0) continue;
         u->addSpriteFrame(a.icon, {x - 30, c.y - 90}, mLayer, 2);
         auto l = u->addLabel(
-            localized(a.icon == std::string("ui_power.png") && powerMaxRaise ? "+%d" : "%d", a.value),
+            formatNumber(a.icon == std::string("ui_power.png") && powerMaxRaise ? "+%d" : "%d", a.value),
             "fonts/BRLNSDB.TTF", 35, mLayer, {x + 25, c.y - 90}, 2);
         l->setAnchorPoint({0, 0.5f});
         x += 160;
     }
     u->addMenuFrame(
-        "public_closing_menu.png", "", localized("xyzp_tbl_%d.png", lang), [this](tk::Ref*) { collect(); }, 1,
-        c + tk::Vec2(0, -230), mLayer, 3);
+        "public_closing_menu.png", "", formatNumber("xyzp_tbl_%d.png", lang), [this](tk::Ref*) { collect(); },
+        1, c + tk::Vec2(0, -230), mLayer, 3);
     inAction();
 }
 

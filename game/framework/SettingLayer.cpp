@@ -10,6 +10,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SettingRules.h"
 #include "framework/SoundData.h"
@@ -23,18 +24,14 @@ namespace {
 constexpr int kSheet = 29, kHintSheet = 38, kPublicSheet = 35;
 constexpr const char* kClick = "mp3/sound_djyx.mp3";
 
-std::string numbered(const char* base, int n) {
-    return std::string(base) + std::to_string(n) + ".png";
-}
-
-std::string languageImage(const char* base) {
-    return numbered(base, GameData::getInstance()->language);
+std::string languageImage(const char* pattern) {
+    return formatNumber(pattern, GameData::getInstance()->language);
 }
 
 // One state of a language toggle: the language's name, with the tick when it is the marked one.
 tk::RefPtr<tk::MenuItem> languageState(int language, bool marked) {
     Utils* u = Utils::getInstance();
-    auto face = u->addSpriteFrame(numbered("sz_yy_", language), {0, 0}, nullptr, 0);
+    auto face = u->addSpriteFrame(formatNumber("sz_yy_%d.png", language), {0, 0}, nullptr, 0);
     if (marked) {
         const tk::Size s = face->getContentSize();
         u->addSpriteFrame("sz_yy_tick.png", {s.width + 12, s.height / 2}, face, 1);
@@ -76,7 +73,7 @@ void SettingLayer::initSkin() {
     auto onLanguage = [this](tk::Ref* s) { languageCallback(s); };
 
     u->addSpriteFrame("sz_bg.png", pos(320, 714), panel_, 0);
-    u->addSpriteFrame(languageImage("sz_sz_"), pos(320, 1035), panel_, 1);
+    u->addSpriteFrame(languageImage("sz_sz_%d.png"), pos(320, 1035), panel_, 1);
     // State 0 is on: the lit tab with the plain icon; state 1 the dark tab with the struck-out one.
     auto music = u->addToggleFrame("sz_dkg_1.png", "sz_dkg_0.png", "sz_yy_ui_0.png", "sz_yy_ui_1.png",
                                    onToggle, kMusic, pos(320, 896), panel_, switchState(sound->musicOn), 2);
@@ -84,7 +81,8 @@ void SettingLayer::initSkin() {
                                      onToggle, kSound, pos(320, 791), panel_, switchState(sound->soundOn), 2);
     music_ = toggleOf(music);
     sound_ = toggleOf(effects);
-    auto rate = u->addMenuFrame(languageImage("sz_pjwm_"), "", "", onMenu, kRate, pos(320, 686), panel_, 2);
+    auto rate =
+        u->addMenuFrame(languageImage("sz_pjwm_%d.png"), "", "", onMenu, kRate, pos(320, 686), panel_, 2);
     auto close = u->addMenuFrame("public_ui_close.png", "", "", onMenu, kClose, pos(571, 1029), panel_, 2);
     menus_ = {music, effects, rate, close};
 
@@ -182,11 +180,11 @@ void SettingLayer::createTip(int language) {
     auto pos = [](float x, float y) { return Utils::setAbsolutePos(x, y); };
     auto cb = [this](tk::Ref* s) { tipCallback(s); };
     u->addSpriteFrame("hint_bg.png", pos(320, 700), tip_, 0);
-    u->addSpriteFrame(languageImage("sz_yysz_"), pos(320, 935), tip_, 1);
-    u->addSpriteFrame(languageImage("yyszcqts_"), pos(320, 760), tip_, 1);
+    u->addSpriteFrame(languageImage("sz_yysz_%d.png"), pos(320, 935), tip_, 1);
+    u->addSpriteFrame(languageImage("yyszcqts_%d.png"), pos(320, 760), tip_, 1);
     u->addMenuFrame("public_ui_close.png", "", "", cb, kTipClose, pos(560, 955), tip_, 2);
-    auto ok =
-        u->addMenuFrame("hint_an.png", "", languageImage("lock_ok_"), cb, kTipOk, pos(320, 520), tip_, 2);
+    auto ok = u->addMenuFrame("hint_an.png", "", languageImage("lock_ok_%d.png"), cb, kTipOk, pos(320, 520),
+                              tip_, 2);
     ActionUtil::getInstance()->bubbleAction(ok);
 }
 

@@ -9,13 +9,12 @@
 #include "framework/CoinLayr.h"
 #include "framework/EnergyLayer.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/StoreRules.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -30,11 +29,9 @@ size_t slot(int page) {
 }
 
 std::string tabLabel(size_t tab, bool on) {
-    char name[48];
     // The lit tab carries the "_1_" words.
-    std::snprintf(name, sizeof name, on ? "cz_bqy_%d_1_%d.png" : "cz_bqy_%d_0_%d.png", kTabPicture[tab],
-                  GameData::getInstance()->language);
-    return name;
+    return formatNumber(on ? "cz_bqy_%d_1_%d.png" : "cz_bqy_%d_0_%d.png", kTabPicture[tab],
+                        GameData::getInstance()->language);
 }
 
 } // namespace

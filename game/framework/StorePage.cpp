@@ -1,6 +1,7 @@
 #include "framework/StorePage.h"
 
 #include "data/GameData.h"
+#include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 #include "map/HintLayer.h"
@@ -12,12 +13,6 @@ namespace {
 constexpr const char* kAmountFont = "fonts/BRLNSDB.TTF";
 constexpr tk::Color3B kAmountColor{110, 62, 20};
 
-std::string numbered(const char* format, int a) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, a);
-    return text;
-}
-
 } // namespace
 
 bool StorePage::init(int page) {
@@ -25,7 +20,7 @@ bool StorePage::init(int page) {
     page_ = page;
     const int lang = GameData::getInstance()->language;
     Utils::getInstance()->addSpriteFrame(
-        numbered(page == kStoreCoinPage ? "cs_sm_2_%d.png" : "cs_sm_3_%d.png", lang),
+        formatNumber(page == kStoreCoinPage ? "cs_sm_2_%d.png" : "cs_sm_3_%d.png", lang),
         Utils::setAbsolutePos(320, 895), this, 1);
     int index = 0;
     for (const StoreItem& item : storeItems(page)) addBox(item, index++);
@@ -38,7 +33,7 @@ void StorePage::addBox(const StoreItem& item, int index) {
                                  Utils::setAbsolutePos(320, kFirstBoxY - kBoxStep * float(index)), this, 1);
     const tk::Size s = box->getContentSize();
     const float mid = s.height / 2;
-    u->addSpriteFrame(numbered(page_ == kStoreCoinPage ? "cz_coin_%d.png" : "cz_power_%d.png", index),
+    u->addSpriteFrame(formatNumber(page_ == kStoreCoinPage ? "cz_coin_%d.png" : "cz_power_%d.png", index),
                       {0.155f * s.width, mid}, box, 1);
     u->addLabel(std::to_string(item.amount), kAmountFont, 30, box, {0.4f * s.width, mid}, 1, kAmountColor);
     if (item.bonus) {

@@ -1,6 +1,7 @@
 #include "framework/TopInformation.h"
 
 #include "framework/LabelFit.h"
+#include "framework/NumberFormat.h"
 #include <algorithm>
 
 #include "data/GameData.h"
@@ -16,7 +17,6 @@
 #include "framework/VisibleRect.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -33,9 +33,7 @@ tk::Node* sceneChild(int tag) {
 }
 
 std::string powerText(int power, int powerMax) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%d/%d", power, powerMax);
-    return text;
+    return formatNumber("%d/%d", power, powerMax);
 }
 
 } // namespace

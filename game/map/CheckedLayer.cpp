@@ -13,6 +13,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
@@ -22,22 +23,9 @@
 #include "map/TableViewChecked.h"
 #include "shift/GameScene.h"
 
-#include <cstdio>
-
 tk::Sprite* CheckedLayer::powerLogo = nullptr;
 
 namespace {
-
-std::string fmt(const char* pattern, int a) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
-}
-std::string fmt(const char* pattern, int a, int b) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
 
 tk::Vec2 at(float x, float y) {
     return Utils::setAbsolutePos(x, y);
@@ -112,22 +100,22 @@ bool CheckedLayer::init() {
     const int lang = gd->language;
     u->addSprite("cgc_bj.png", at(320, 710), content_, 0);
     if (!event) {
-        auto title = u->addSpriteFrame(fmt("public_level_%d.png", lang), at(319, 1106), content_, 1);
+        auto title = u->addSpriteFrame(formatNumber("public_level_%d.png", lang), at(319, 1106), content_, 1);
         title->setAnchorPoint({1, 0.5f});
     } else {
         u->addSpriteFrame("level_wsj.png", at(282, 1106), content_, 1);
-        u->addSpriteFrame(fmt("level_wsj_%d.png", lang), at(282, 1106), content_, 1);
+        u->addSpriteFrame(formatNumber("level_wsj_%d.png", lang), at(282, 1106), content_, 1);
     }
     const tk::Vec2 slots[3] = {at(168, 957), at(320, 973), at(472, 957)};
     for (int i = 0; i < 3; ++i) {
-        u->addSpriteFrame(fmt("public_star_b_%d.png", i + 1), slots[i], content_, 1);
+        u->addSpriteFrame(formatNumber("public_star_b_%d.png", i + 1), slots[i], content_, 1);
         if (i < filled) {
-            auto star = u->addSpriteFrame(fmt("public_star_%d.png", i + 1), slots[i], content_, 2);
+            auto star = u->addSpriteFrame(formatNumber("public_star_%d.png", i + 1), slots[i], content_, 2);
             star->setOpacity(0);
             stars_b_.push_back(star);
         }
     }
-    u->addSpriteFrame(fmt("xg_gqzcxdbd_%d.png", lang), at(320, 440), content_, 1);
+    u->addSpriteFrame(formatNumber("xg_gqzcxdbd_%d.png", lang), at(320, 440), content_, 1);
 
     auto cb = [this](tk::Ref* s) { menuCallback(s); };
     auto close = u->addMenuFrame("public_ui_close.png", "", "", cb, 0, at(591, 1095), content_, 4);
@@ -135,7 +123,7 @@ bool CheckedLayer::init() {
     auto face = [&](bool normal) {
         auto button = tk::Sprite::createWithSpriteFrameName("public_closing_menu.png");
         if (!button) button = tk::Sprite::create();
-        onto(button, fmt("xgc_ks_%d.png", lang), 0.3032f, 0.5368f);
+        onto(button, formatNumber("xgc_ks_%d.png", lang), 0.3032f, 0.5368f);
         onto(button, "xgc_3.png", 0.6329f, 0.5368f);
         tk::Sprite* icon = onto(button, "ui_power.png", 0.7859f, 0.5053f);
         if (normal) ownPowerLogo_ = icon;
@@ -168,7 +156,7 @@ void CheckedLayer::initToggle(int chosen) {
         auto state = [&](bool on) {
             auto tab = tk::Sprite::createWithSpriteFrameName(on ? "xg_bq_1.png" : "xg_bq_0.png");
             if (!tab) tab = tk::Sprite::create();
-            onto(tab, fmt(on ? "xg_x_t_%d.png" : "xg_x_s_%d.png", s), 0.5f, 0.71f);
+            onto(tab, formatNumber(on ? "xg_x_t_%d.png" : "xg_x_s_%d.png", s), 0.5f, 0.71f);
             const float xs[3] = {0.26f, 0.5f, 0.74f};
             for (int l = 0; l < 3; ++l) {
                 onto(tab, on ? "xgc_xxx_d_1.png" : "xgc_xxx_d_0.png", xs[l], 0.3f);
@@ -203,8 +191,9 @@ void CheckedLayer::initToggle(int chosen) {
 tk::RefPtr<tk::Node> CheckedLayer::initSmallLayer(int stage) {
     GameData* gd = GameData::getInstance();
     auto layer = tk::Layer::create();
-    auto label = Utils::getInstance()->addBMFont("bmFont/js_gq_num.fnt", fmt("%d-%d", gd->level, stage),
-                                                 layer, 1, tk::TextHAlignment::LEFT, at(341, 1102));
+    auto label =
+        Utils::getInstance()->addBMFont("bmFont/js_gq_num.fnt", formatNumber("%d-%d", gd->level, stage),
+                                        layer, 1, tk::TextHAlignment::LEFT, at(341, 1102));
     label->setAnchorPoint({0, 0.5f});
     auto list = TableViewChecked::create();
     list->createTableView(gd->initNeedFood(gd->level, stage));
@@ -218,7 +207,7 @@ void CheckedLayer::initSmBox(int index) {
     auto box = u->addSpriteFrame("xgc_mbdb.png", at(135 + 185 * float(index), 648), content_, 2);
     box->setOpacity(150);
     boxes_[size_t(index)] = box;
-    onto(box, fmt("xg_mb_%d.png", gd->language), 0.34f, 0.83f);
+    onto(box, formatNumber("xg_mb_%d.png", gd->language), 0.34f, 0.83f);
     const ContentTables::Stage* goal = ContentTables::get().stage(gd->gameMode, gd->level, index + 1);
     if (!goal) return;
     const tk::Size s = box->getContentSize();
@@ -228,8 +217,8 @@ void CheckedLayer::initSmBox(int index) {
                      {s.width * 0.6f, s.height * fy});
     };
     row("xg_jb_ui.png", std::to_string(PreviewRules::shownCoinGoal(goal->coins)), 0.55f);
-    if (index == 1) row("xg_x_ui.png", fmt("x%d", goal->hearts), 0.28f);
-    if (index == 2) row("xg_rs_ui.png", fmt("x%d", goal->served), 0.28f);
+    if (index == 1) row("xg_x_ui.png", formatNumber("x%d", goal->hearts), 0.28f);
+    if (index == 2) row("xg_rs_ui.png", formatNumber("x%d", goal->served), 0.28f);
 }
 
 void CheckedLayer::placeShine(int stage) {

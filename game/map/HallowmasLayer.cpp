@@ -6,6 +6,7 @@
 #include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/SwipePages.h"
 #include "framework/TopInformation.h"
@@ -13,7 +14,6 @@
 #include "map/CheckedLayer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace HallowmasRules {
 
@@ -59,12 +59,6 @@ const char* labelFont(int starSum) {
 } // namespace HallowmasRules
 
 namespace {
-
-std::string numbered(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
 
 tk::Vec2 at(float x, float y) {
     return Utils::setAbsolutePos(x, y);
@@ -115,10 +109,10 @@ bool HallowmasLayer::init() {
     Utils* u = Utils::getInstance();
     const int lang = gd->language;
     u->addSpriteFrame("wsj_bg.png", at(320, 660), content_, 0);
-    u->addSpriteFrame(numbered("wsj_gq_%d.png", lang), at(320, 1095), content_, 1);
-    u->addSpriteFrame(numbered("wsj_ndbt_%d.png", lang), at(305, 776), content_, 1);
+    u->addSpriteFrame(formatNumber("wsj_gq_%d.png", lang), at(320, 1095), content_, 1);
+    u->addSpriteFrame(formatNumber("wsj_ndbt_%d.png", lang), at(305, 776), content_, 1);
     u->addSpriteFrame("wsj_ndj_logo.png", at(571, 754), content_, 1);
-    u->addSpriteFrame(numbered("wsj_ndj_%d.png", lang), at(571, 754), content_, 2);
+    u->addSpriteFrame(formatNumber("wsj_ndj_%d.png", lang), at(571, 754), content_, 2);
     auto callback = [this](tk::Ref* s) { menuCallback(s); };
     auto close =
         u->addMenuFrame("public_ui_close.png", "", "", callback, kCloseTag, at(599, 1086), content_, 4);

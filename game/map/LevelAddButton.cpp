@@ -3,13 +3,12 @@
 #include "data/GameData.h"
 #include "engine/core/Director.h"
 #include "framework/ActionUtil.h"
+#include "framework/NumberFormat.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -29,9 +28,7 @@ constexpr Entry kRow[] = {{LevelAddButton::kAchievements, "level_cj.png", "level
 constexpr float kColumnX = 60, kRowX = 170, kRowStep = 110, kRowY = 71;
 
 std::string localized(const char* pattern) {
-    char name[40];
-    std::snprintf(name, sizeof name, pattern, GameData::getInstance()->language);
-    return name;
+    return formatNumber(pattern, GameData::getInstance()->language);
 }
 
 } // namespace

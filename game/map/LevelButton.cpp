@@ -4,18 +4,11 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
+#include "framework/NumberFormat.h"
 #include "framework/Utils.h"
 #include "map/MapRules.h"
 
-#include <cstdio>
-
 namespace {
-
-std::string frameName(const char* pattern, int value) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
 
 tk::RefPtr<tk::Sprite> frame(const std::string& name) {
     auto s = tk::Sprite::createWithSpriteFrameName(name);
@@ -55,7 +48,7 @@ void LevelButton::createBtn(tk::ccMenuCallback callback, int level, tk::Vec2 pos
     int stars = 0;
     if (level <= int(gd->starVec.size()))
         for (int s : gd->starVec[size_t(level - 1)]) stars += s;
-    setImages(frameName("levelBtn_%d.png", MapRules::starBadge(stars)));
+    setImages(formatNumber("levelBtn_%d.png", MapRules::starBadge(stars)));
     auto number = u->addBMFont(MapRules::levelNumberFont(stars), std::to_string(level), nullptr, 2,
                                tk::TextHAlignment::CENTER, {position.x, position.y - 11});
     addChild(number, 2, kNumberTag);

@@ -16,6 +16,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/PlatfromBridge.h"
 #include "framework/RewardLabel.h"
 #include "framework/ScreenRegistry.h"
@@ -43,12 +44,6 @@ constexpr const char* kParticle = "lz/particle_dianjishicai3.plist";
 constexpr float kTopRowY = 1285, kSideLeftX = 70, kSideRightX = 570, kCountdownX = 560;
 // Half the currency bar's pill height and a gap: how far below the bar's line the map stays readable.
 constexpr float kBarClearance = 30 + 20;
-
-std::string numbered(const char* pattern, int value) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
 
 void saveUnsigned(const char* key, unsigned value) {
     char buf[16];
@@ -123,7 +118,7 @@ void LevelScene::initBackground() {
     fullHeight_ = h * MapRules::kTiles;
     scroll_->setContentSize({visible.width, fullHeight_});
     for (int i = 0; i < 10; ++i)
-        u->addSpriteFrame(numbered("level_bg_ui_%02d.png", i + 1),
+        u->addSpriteFrame(formatNumber("level_bg_ui_%02d.png", i + 1),
                           Utils::setRelativePos(kDecorations[i][0], kDecorations[i][1]), mapLayer_, 3);
 }
 
@@ -156,7 +151,7 @@ void LevelScene::initLevels() {
         if (!marker_) {
             const MapRules::Milestone* m = MapRules::markerFor(gd->levelMax);
             if (m && m->level == tag) {
-                auto s = Utils::getInstance()->addSpriteFrame(numbered("level_dd_bq_%d.png", m->marker),
+                auto s = Utils::getInstance()->addSpriteFrame(formatNumber("level_dd_bq_%d.png", m->marker),
                                                               {p.x, p.y + 30}, mapLayer_, 4);
                 marker_ = s;
                 marker_->runAction(tk::RepeatForever::create(tk::Sequence::create(
@@ -225,7 +220,7 @@ void LevelScene::initMenus() {
     auto* u = Utils::getInstance();
     float inset = gd->topInset;
     auto callback = [this](tk::Ref* s) { menuCallback(s); };
-    auto text = [&](const char* pattern) { return numbered(pattern, gd->language); };
+    auto text = [&](const char* pattern) { return formatNumber(pattern, gd->language); };
     auto right = [](float y) { return Utils::setAbsoluteRightPos(kSideRightX, y); };
     auto left = [](float y) { return Utils::setAbsoluteLeftPos(kSideLeftX, y); };
     if (MapHooks::signInShown && MapHooks::signInShown())

@@ -8,13 +8,12 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Random.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 #include "map/LevelScene.h"
 #include "map/LockPopupLayer.h"
 #include "map/MapRules.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -64,9 +63,8 @@ void LockLayer::initLock(int level) {
     lockMenu_ = menu;
     lockButton_ = lockMenu_->getChildByTag<tk::MenuItemSprite>(level);
     u->addSpriteFrame("lock_banner.png", Utils::setRelativePos(338, 303), this, 11);
-    char name[40];
-    std::snprintf(name, sizeof name, "level_locked_%d.png", GameData::getInstance()->language);
-    auto text = u->addSpriteFrame(name, Utils::setRelativePos(320, 286), this, 12);
+    auto text = u->addSpriteFrame(formatNumber("level_locked_%d.png", GameData::getInstance()->language),
+                                  Utils::setRelativePos(320, 286), this, 12);
     text_ = text;
     auto range = u->addLabel("", "fonts/BRLNSDB.TTF", 30, nullptr, Utils::setRelativePos(320, 303), 13);
     range_ = range;
@@ -80,9 +78,7 @@ float LockLayer::partsTop() const {
 }
 
 void LockLayer::setRange() {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d-%d", level_, level_ + 14);
-    range_->setString(text);
+    range_->setString(formatNumber("%d-%d", level_, level_ + 14));
     Utils::twoCenter(text_, range_, Utils::setRelativePos(330, 0).x, -30);
 }
 

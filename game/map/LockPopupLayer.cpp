@@ -7,6 +7,7 @@
 #include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
@@ -14,16 +15,12 @@
 #include "map/LevelScene.h"
 #include "map/MapRules.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr int kHintSheet = 38;
 
 std::string localized(const char* pattern) {
-    char name[40];
-    std::snprintf(name, sizeof name, pattern, GameData::getInstance()->language);
-    return name;
+    return formatNumber(pattern, GameData::getInstance()->language);
 }
 
 } // namespace

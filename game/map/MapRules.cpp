@@ -1,7 +1,7 @@
 #include "map/MapRules.h"
 
+#include "framework/NumberFormat.h"
 #include <algorithm>
-#include <cstdio>
 
 namespace MapRules {
 
@@ -45,21 +45,15 @@ const char* levelNumberFont(int starSum) {
 }
 
 std::string countdownText(int minutes, int seconds) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", minutes, seconds == 60 ? 59 : seconds);
-    return buf;
+    return formatNumber("%02d:%02d", minutes, seconds == 60 ? 59 : seconds);
 }
 
 std::string regenerationText(int minutes, int seconds) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "0%d:%02d", minutes, seconds);
-    return buf;
+    return formatNumber("0%d:%02d", minutes, seconds);
 }
 
 std::string tileName(int index) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "level_bg_%02d.png", index <= 10 ? index + 1 : index - 10);
-    return buf;
+    return formatNumber("level_bg_%02d.png", index <= 10 ? index + 1 : index - 10);
 }
 
 float tileStretch(float visibleWidth, float tileWidth) {

@@ -1,6 +1,7 @@
 #include "map/PreviewRules.h"
 
 #include "data/SaveKeys.h"
+#include "framework/NumberFormat.h"
 #include "shift/ShiftRules.h"
 
 namespace PreviewRules {
@@ -99,10 +100,6 @@ void offer(std::vector<RemindModel>& out, PropStore& save, int kind, std::string
     out.push_back(RemindModel{kind, std::move(image), scale, id, false, true});
 }
 
-std::string numbered(const char* prefix, int n) {
-    return prefix + std::to_string(n) + ".png";
-}
-
 } // namespace
 
 std::vector<RemindModel> buildNotices(const NoticeInputs& in, PropStore& save, const ContentTables& t) {
@@ -118,26 +115,26 @@ std::vector<RemindModel> buildNotices(const NoticeInputs& in, PropStore& save, c
         if (!groups.empty())
             for (const UpgradeKitchen& u : groups[0])
                 if (due(u))
-                    offer(out, save, 1300000, numbered("cfsj_logo_", u.id), 0.52f,
+                    offer(out, save, 1300000, formatNumber("cfsj_logo_%d.png", u.id), 0.52f,
                           1300000 + u.id + u.level + 1);
         if (groups.size() > 2)
             for (const UpgradeKitchen& u : groups[2])
                 if (due(u))
-                    offer(out, save, 1300000, numbered("cfsj_logo_", u.id + u.level + 1), 0.75f,
+                    offer(out, save, 1300000, formatNumber("cfsj_logo_%d.png", u.id + u.level + 1), 0.75f,
                           1300000 + u.id + u.level + 1);
     }
     for (int id = ContentTables::kFirstIngredient;
          id < ContentTables::kFirstIngredient + ContentTables::kIngredients; ++id)
         if (t.ingredientUnlock(id) == in.stageCount)
-            offer(out, save, 1400000, numbered("food_", id), 1.0f, 1400000 + id);
+            offer(out, save, 1400000, formatNumber("food_%d.png", id), 1.0f, 1400000 + id);
     if (in.upgrades && in.upgrades->size() > 1) {
         const auto& sales = (*in.upgrades)[1];
         for (const UpgradeKitchen& u : sales)
             if (u.family == 1 && u.state == 1 && u.requiredLevel == in.level)
-                offer(out, save, 1500000, numbered("finish2_", u.id), 0.75f, 1500000 + u.id);
+                offer(out, save, 1500000, formatNumber("finish2_%d.png", u.id), 0.75f, 1500000 + u.id);
         for (const UpgradeKitchen& u : sales)
             if (u.family == 2 && u.state == 1 && u.requiredLevel == in.level)
-                offer(out, save, 1600000, numbered("cfsj_logo_", u.id), 0.75f, 1600000 + u.id);
+                offer(out, save, 1600000, formatNumber("cfsj_logo_%d.png", u.id), 0.75f, 1600000 + u.id);
     }
     for (const NewScreen& s : kNewScreens)
         if (in.levelMax == s.level + 1) offer(out, save, 1700000, s.image, 1.0f, 1700000 + s.id);

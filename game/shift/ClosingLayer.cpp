@@ -12,6 +12,7 @@
 #include "engine/platform/Clock.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
@@ -22,21 +23,8 @@
 #include "shift/ShiftRules.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
-
-std::string format(const char* pattern, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
-}
-
-std::string format(const char* pattern, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
 
 // The stored value of (level, stage) in a per-stage list, or null outside it.
 int* cell(std::vector<std::array<int, 3>>& list, int level, int stage) {
@@ -45,7 +33,7 @@ int* cell(std::vector<std::array<int, 3>>& list, int level, int stage) {
 }
 
 void setKey(const std::string& key, int value) {
-    ConfigXml::setProp(SaveKeys::kPlayer, key.c_str(), format("%d", value), false);
+    ConfigXml::setProp(SaveKeys::kPlayer, key.c_str(), formatNumber("%d", value), false);
 }
 
 } // namespace
@@ -65,16 +53,16 @@ bool ClosingLayer::initSkin(int stars, int hearts, int served, int lost) {
     content->setCascadeOpacityEnabled(true);
     addChild(layer, 2);
 
-    auto title = u->addBMFont("bmFont/js_gq_num.fnt", format("%d-%d", gd->level, gd->stage), content, 2,
+    auto title = u->addBMFont("bmFont/js_gq_num.fnt", formatNumber("%d-%d", gd->level, gd->stage), content, 2,
                               tk::TextHAlignment::LEFT, Utils::setAbsolutePos(320, 1063));
     if (gd->gameMode == 1) {
         u->addSpriteFrame("level_wsj.png", Utils::setAbsolutePos(282, 1063), content, 1);
-        u->addSpriteFrame(format("level_wsj_%d.png", gd->language), Utils::setAbsolutePos(282, 1063), content,
-                          1);
+        u->addSpriteFrame(formatNumber("level_wsj_%d.png", gd->language), Utils::setAbsolutePos(282, 1063),
+                          content, 1);
         title->setAnchorPoint({0, 0.5f});
         title->setPosition(Utils::setAbsolutePos(341, 1063));
     } else {
-        auto plate = u->addSpriteFrame(format("public_level_%d.png", gd->language),
+        auto plate = u->addSpriteFrame(formatNumber("public_level_%d.png", gd->language),
                                        Utils::setAbsolutePos(320, 1063), content, 1);
         Utils::twoCenter(plate, title, VisibleRect::center().x, 10);
     }
@@ -138,26 +126,27 @@ void ClosingLayer::initBackground(int stars, int served, int lost) {
     const tk::Vec2 slots[] = {{168, 937}, {320, 952}, {472, 937}};
     starPops.clear();
     for (int i = 0; i < 3; ++i) {
-        u->addSpriteFrame(format("public_star_b_%d.png", i + 1), at(slots[i].x, slots[i].y), content, 1);
+        u->addSpriteFrame(formatNumber("public_star_b_%d.png", i + 1), at(slots[i].x, slots[i].y), content,
+                          1);
         if (i < stars) {
-            auto lit = u->addSpriteFrame(format("public_star_%d.png", i + 1), at(slots[i].x, slots[i].y),
-                                         content, 2);
+            auto lit = u->addSpriteFrame(formatNumber("public_star_%d.png", i + 1),
+                                         at(slots[i].x, slots[i].y), content, 2);
             lit->setOpacity(0);
             starPops.push_back(lit);
         }
     }
     popped_.assign(starPops.size(), false);
     u->addSpriteFrame(success ? "closing_banner1.png" : "closing_banner2.png", at(320, 799), content, 1);
-    u->addSpriteFrame(format(success ? "complete_%d.png" : "you_lost_%d.png", gd->language), at(320, 802),
-                      content, 2);
+    u->addSpriteFrame(formatNumber(success ? "complete_%d.png" : "you_lost_%d.png", gd->language),
+                      at(320, 802), content, 2);
 
     const tk::Vec2 panels[] = {{190, 669}, {450, 669}, {190, 506}, {450, 506}};
     const char* titles[] = {"earnings_%d.png", "satisfied_%d.png", "customers_%d.png", "reward_%d.png"};
     for (int i = 0; i < 4; ++i) {
         u->addSpriteFrame(i == 2 ? "closing_small_box2.png" : "closing_small_box1.png",
                           at(panels[i].x, panels[i].y), content, 1);
-        u->addSpriteFrame(format(titles[i], gd->language), at(panels[i].x - 25, panels[i].y + 50), content,
-                          2);
+        u->addSpriteFrame(formatNumber(titles[i], gd->language), at(panels[i].x - 25, panels[i].y + 50),
+                          content, 2);
     }
     u->addSpriteFrame("closing_coin.png", at(134, 639), content, 2);
     auto coins = u->addBMFont("bmFont/js_num1.fnt", "0", content, 2, tk::TextHAlignment::LEFT, at(166, 636));
@@ -171,9 +160,9 @@ void ClosingLayer::initBackground(int stars, int served, int lost) {
     auto* text = ReadJson::getInstance();
     u->addLabel(text->getStringByKey("qt_fw"), "", 20, content, at(136, 508), 2, tk::Color3B::BLACK);
     u->addLabel(text->getStringByKey("qt_ls"), "", 20, content, at(239, 508), 2, tk::Color3B::BLACK);
-    u->addBMFont("bmFont/js_num1.fnt", format("%d", served), content, 2, tk::TextHAlignment::CENTER,
+    u->addBMFont("bmFont/js_num1.fnt", formatNumber("%d", served), content, 2, tk::TextHAlignment::CENTER,
                  at(136, 458));
-    u->addBMFont("bmFont/js_num1.fnt", format("%d", lost), content, 2, tk::TextHAlignment::CENTER,
+    u->addBMFont("bmFont/js_num1.fnt", formatNumber("%d", lost), content, 2, tk::TextHAlignment::CENTER,
                  at(239, 458));
 
     auto mark = [&](int panel, bool met) {
@@ -264,14 +253,14 @@ void ClosingLayer::updateLabel(float) {
             }
         }
     }
-    if (coinCount) coinCount->setString(format("%d", coinShown));
+    if (coinCount) coinCount->setString(formatNumber("%d", coinShown));
     // The stars pop by the rule that earned them; whatever the count shows at its end (coins lost to the
     // bin after a star was lit), every earned star is up once the coins have arrived.
     for (size_t i = 0; i < starPops.size(); ++i)
         if (coinShown == coinTarget || starReached(static_cast<int>(i), coinShown, gd->targetMoney))
             popStar(i);
     heartShown = std::min(heartShown + heartStepSize, heartTarget);
-    if (heartCount) heartCount->setString(format("x%d", heartShown));
+    if (heartCount) heartCount->setString(formatNumber("x%d", heartShown));
 }
 
 void ClosingLayer::popStar(size_t i) {
@@ -299,7 +288,7 @@ void ClosingLayer::showPendingReward() {
                           0.22f);
     auto dim = [&](const char* icon, int amount, float x, float labelX) {
         u->addSpriteFrame(icon, Utils::setAbsolutePos(x, 468), content, 3)->setOpacity(kDim);
-        u->addBMFont("bmFont/js_num2.fnt", format("x%d", amount), content, 3, tk::TextHAlignment::LEFT,
+        u->addBMFont("bmFont/js_num2.fnt", formatNumber("x%d", amount), content, 3, tk::TextHAlignment::LEFT,
                      Utils::setAbsolutePos(labelX, 466))
             ->setOpacity(kDim);
     };
@@ -330,7 +319,7 @@ void ClosingLayer::awardSkin() {
                r.cash);
         gd->saveData(GAME_DATA_CASH);
         u->addSpriteFrame("closing_cash.png", Utils::setAbsolutePos(382, 468), content, 3);
-        u->addBMFont("bmFont/js_num2.fnt", format("x%d", r.cash), content, 3, tk::TextHAlignment::LEFT,
+        u->addBMFont("bmFont/js_num2.fnt", formatNumber("x%d", r.cash), content, 3, tk::TextHAlignment::LEFT,
                      Utils::setAbsolutePos(432, 466));
     }
     if (r.power > 0) {
@@ -341,7 +330,7 @@ void ClosingLayer::awardSkin() {
                r.power);
         gd->saveData(GAME_DATA_POWER);
         u->addSpriteFrame("closing_power.png", Utils::setAbsolutePos(487, 468), content, 3);
-        u->addBMFont("bmFont/js_num2.fnt", format("x%d", r.power), content, 3, tk::TextHAlignment::LEFT,
+        u->addBMFont("bmFont/js_num2.fnt", formatNumber("x%d", r.power), content, 3, tk::TextHAlignment::LEFT,
                      Utils::setAbsolutePos(527, 466));
     }
     awardCash = r.cash;

@@ -14,6 +14,7 @@
 #include "engine/scene/Menu.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -28,7 +29,6 @@
 #include "shift/ShiftRules.h"
 
 #include <algorithm>
-#include <cstdio>
 
 int GameScene::gTime = 70;
 tk::Label* GameScene::gTimeLabel = nullptr;
@@ -45,18 +45,6 @@ GameScene* gCurrentShift = nullptr;
 
 const char* const kSkeletons[] = {"skeleton/smoke", "skeleton/Hheiyan", "skeleton/jinbi_1",
                                   "skeleton/jinbi_3", "skeleton/jinbi_5"};
-
-std::string format(const char* pattern, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
-}
-
-std::string format(const char* pattern, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
 
 bool firstTutorialShift(const GameData* gd) {
     return gd->gameMode == 0 && gd->level == 1 && gd->stage == 1;
@@ -205,10 +193,10 @@ void GameScene::initBastLayer() {
         gd->phoneMax = static_cast<uint32_t>(std::max(static_cast<int>(phone->currentEffect), 1));
     }
     u->addMenuFrame(
-        format("gs_dh_310%d.png", gd->phoneLevel), "", "", [this](tk::Ref* s) { menuCallback(s); },
+        formatNumber("gs_dh_310%d.png", gd->phoneLevel), "", "", [this](tk::Ref* s) { menuCallback(s); },
         kTelephoneTag, Utils::setAbsolutePos(572, 343), baseLayer, 4);
     if (cat && cat->level > 0) {
-        auto sprite = u->addSpriteFrame(format("cfsj_logo_320%d.png", cat->level),
+        auto sprite = u->addSpriteFrame(formatNumber("cfsj_logo_320%d.png", cat->level),
                                         Utils::setAbsoluteLeftPos(45, 728), baseLayer, 5);
         sprite->setAnchorPoint({0.5f, 0});
         sprite->setTag(static_cast<int>(cat->currentEffect));
@@ -251,7 +239,7 @@ void GameScene::initLayerTop() {
 
     auto icon = u->addSpriteFrame("gs_jb_logo.png", topPos(241, 1284), topLayer, 3);
     coinIcon = icon;
-    auto coins = u->addBMFont("bmFont/gs_num4.fnt", format("%d", gd->shiftMoney), topLayer, 3,
+    auto coins = u->addBMFont("bmFont/gs_num4.fnt", formatNumber("%d", gd->shiftMoney), topLayer, 3,
                               tk::TextHAlignment::RIGHT, topPos(222, 1280));
     coins->setAnchorPoint({1, 0.5f});
     coinLabel = coins;
@@ -263,20 +251,21 @@ void GameScene::initLayerTop() {
 
     u->addSpriteFrame("gs_rwc.png", topPos(475, 1312), topLayer, 2);
     float plateY = gd->stage == 1 ? 1312 : 1330;
-    auto plate = u->addSpriteFrame(format("gs_lv_%d.png", gd->language), topPos(370, plateY), topLayer, 3);
+    auto plate =
+        u->addSpriteFrame(formatNumber("gs_lv_%d.png", gd->language), topPos(370, plateY), topLayer, 3);
     plate->setAnchorPoint({0, 0.5f});
     tk::Vec2 afterPlate = plate->getPosition() + tk::Vec2{plate->getContentSize().width + 6, -8};
-    auto levelText = u->addBMFont("bmFont/gs_lv_num1.fnt", format("%d-%d", gd->level, gd->stage), topLayer, 3,
-                                  tk::TextHAlignment::LEFT, afterPlate);
+    auto levelText = u->addBMFont("bmFont/gs_lv_num1.fnt", formatNumber("%d-%d", gd->level, gd->stage),
+                                  topLayer, 3, tk::TextHAlignment::LEFT, afterPlate);
     levelText->setAnchorPoint({0, 0.5f});
     if (gd->stage == 2) {
         u->addSpriteFrame("gs_rw_x.png", topPos(432, 1297), topLayer, 3);
-        auto h = u->addBMFont("bmFont/gs_num4.fnt", format("%d", state_.heartsCollected), topLayer, 3,
+        auto h = u->addBMFont("bmFont/gs_num4.fnt", formatNumber("%d", state_.heartsCollected), topLayer, 3,
                               tk::TextHAlignment::CENTER, topPos(475, 1295));
         heartsLabel = h;
     } else if (gd->stage == 3) {
         u->addSpriteFrame("gs_rw_rs.png", topPos(432, 1297), topLayer, 3);
-        auto s = u->addBMFont("bmFont/gs_num4.fnt", format("%d", state_.guestsServed), topLayer, 3,
+        auto s = u->addBMFont("bmFont/gs_num4.fnt", formatNumber("%d", state_.guestsServed), topLayer, 3,
                               tk::TextHAlignment::CENTER, topPos(475, 1295));
         servedLabel = s;
     }
@@ -351,8 +340,8 @@ void GameScene::readyCallback(tk::Node* card) {
 }
 
 void GameScene::updateGoalLabels() {
-    if (heartsLabel) heartsLabel->setString(format("%d", state_.heartsCollected));
-    if (servedLabel) servedLabel->setString(format("%d", state_.guestsServed));
+    if (heartsLabel) heartsLabel->setString(formatNumber("%d", state_.heartsCollected));
+    if (servedLabel) servedLabel->setString(formatNumber("%d", state_.guestsServed));
 }
 
 void GameScene::gameStep() {
@@ -506,7 +495,7 @@ void GameScene::calculateNowMoney(float) {
     auto* gd = GameData::getInstance();
     CoinTick t = coinCounterTick(shownMoney(), coinStep, gd->shiftMoney);
     coinStep = t.step;
-    if (coinLabel) coinLabel->setString(format("%d", t.shown));
+    if (coinLabel) coinLabel->setString(formatNumber("%d", t.shown));
     if (coinProgress) coinProgress->setPercentage(coinPercent(t.shown, gd->targetMoney));
     int lit = 0;
     for (size_t i = 0; i < starSprites.size() && i < starLit_.size(); ++i) {
@@ -525,7 +514,7 @@ void GameScene::calculateNowMoney(float) {
         if (starLit_[i]) ++lit;
     }
     // The count of lit stars, also when one tick crosses two thresholds.
-    if (starLabel) starLabel->setString(format("%d", lit));
+    if (starLabel) starLabel->setString(formatNumber("%d", lit));
     if (t.done) unschedule("calculateNowMoney");
 }
 

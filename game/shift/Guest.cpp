@@ -9,12 +9,11 @@
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "framework/ActionUtil.h"
+#include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
 #include "shift/ShiftRules.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -24,18 +23,6 @@ int drawFrom(const std::vector<int>& list) {
     if (list.empty()) return 0;
     return list[static_cast<size_t>(
         drawIndex(tk::Random::getInstance().next(), static_cast<int>(list.size())))];
-}
-
-std::string format(const char* pattern, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
-}
-
-std::string format(const char* pattern, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
 }
 
 // Frames by name, `delay` each, `loops` times, then the call-back; names missing from the cache are
@@ -65,7 +52,7 @@ float Guest::seatXFor(int seatNumber, float visibleWidth) {
 }
 
 std::string Guest::frameName(int type, int frame) {
-    return format("guest_%02d_%02d.png", type, frame);
+    return formatNumber("guest_%02d_%02d.png", type, frame);
 }
 
 bool Guest::init() {
@@ -155,7 +142,7 @@ void Guest::createNeed(int state) {
     if (!orderBox) return;
     tk::Size bs = orderBox->getContentSize();
     auto* u = Utils::getInstance();
-    std::string mainName = format("finish_%d_%d.png", mainWant, orderRecord.kitchenware);
+    std::string mainName = formatNumber("finish_%d_%d.png", mainWant, orderRecord.kitchenware);
     auto tickFor = [&](tk::Sprite* icon, float shift, float raise, int tag) {
         auto t = u->addSpriteFrame("gs_tick.png", icon->getPosition(), orderBox, 10);
         t->setAnchorPoint({0, 0.5f});
@@ -176,8 +163,8 @@ void Guest::createNeed(int state) {
         auto m = u->addSpriteFrame(mainName, {bs.width * 0.6f, bs.height * 0.62f}, orderBox, 2, 0.5f);
         m->setTag(mainWant);
         mainIcon = m;
-        auto s = u->addSpriteFrame(format("finish2_%d.png", secondWant), {bs.width * 0.27f, bs.height * 0.5f},
-                                   orderBox, 1, 0.85f);
+        auto s = u->addSpriteFrame(formatNumber("finish2_%d.png", secondWant),
+                                   {bs.width * 0.27f, bs.height * 0.5f}, orderBox, 1, 0.85f);
         s->setAnchorPoint({0.5f, 0});
         s->setTag(secondWant);
         secondIcon = s;

@@ -9,21 +9,10 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
-
-#include <cstdio>
-
-namespace {
-
-std::string format(const char* pattern, int v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, v);
-    return buf;
-}
-
-} // namespace
 
 bool OverTimeLayer::initSkin(std::function<void(int)> choice) {
     if (!Layer::init()) return false;
@@ -40,9 +29,10 @@ bool OverTimeLayer::initSkin(std::function<void(int)> choice) {
     content_ = content;
     addChild(content, 2);
     u->addSpriteFrame("jsj_bg.png", Utils::setAbsolutePos(320, 743), content_, 0);
-    u->addSpriteFrame(format("jsj_mbwwc_%d.png", gd->language), Utils::setAbsolutePos(320, 944), content_, 1);
-    u->addSpriteFrame(format("jsj_xybcsjm_%d.png", gd->language), Utils::setAbsolutePos(320, 857), content_,
-                      1);
+    u->addSpriteFrame(formatNumber("jsj_mbwwc_%d.png", gd->language), Utils::setAbsolutePos(320, 944),
+                      content_, 1);
+    u->addSpriteFrame(formatNumber("jsj_xybcsjm_%d.png", gd->language), Utils::setAbsolutePos(320, 857),
+                      content_, 1);
     auto callback = [this](tk::Ref* s) { menuCallback(s); };
     u->addMenuFrame("public_ui_close.png", "", "", callback, kCloseTag, Utils::setAbsolutePos(565, 945),
                     content_, 2);
@@ -57,10 +47,10 @@ bool OverTimeLayer::initSkin(std::function<void(int)> choice) {
         tk::Node* normal = face ? face->getNormalImage() : nullptr;
         if (!normal) continue;
         u->addSpriteFrame("jsj_sz.png", {113, 73}, normal, 1);
-        u->addSpriteFrame(format("jsj_m_%d.png", kExtraSeconds[i]), {113, 41}, normal, 1);
+        u->addSpriteFrame(formatNumber("jsj_m_%d.png", kExtraSeconds[i]), {113, 41}, normal, 1);
         u->addSpriteFrame("jsj_cash.png", {272, 64}, normal, 1);
-        u->addBMFont("bmFont/jsj_num1.fnt", format("%d", kPrice[i]), normal, 1, tk::TextHAlignment::CENTER,
-                     {346, 62});
+        u->addBMFont("bmFont/jsj_num1.fnt", formatNumber("%d", kPrice[i]), normal, 1,
+                     tk::TextHAlignment::CENTER, {346, 62});
     }
     return true;
 }

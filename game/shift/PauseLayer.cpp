@@ -11,6 +11,7 @@
 #include "engine/scene/Menu.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
@@ -18,7 +19,6 @@
 #include "shift/GameScene.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -29,12 +29,6 @@ constexpr const char* kShiftMusic = "mp3/music_bg_game.mp3";
 
 uint32_t nowStamp() {
     return powerStamp(tk::Clock::getInstance().nowSeconds());
-}
-
-std::string format(const char* pattern, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
 }
 
 } // namespace
@@ -66,8 +60,8 @@ bool PauseLayer::init() {
     content_ = layer;
     addChild(layer, 1);
     u->addSpriteFrame("pause_bg.png", Utils::setAbsolutePos(320, 728), content_, 0);
-    u->addSpriteFrame(format("pause_pause_%d.png", gd->language), Utils::setAbsolutePos(320, 992), content_,
-                      1);
+    u->addSpriteFrame(formatNumber("pause_pause_%d.png", gd->language), Utils::setAbsolutePos(320, 992),
+                      content_, 1);
 
     auto callback = [this](tk::Ref* s) { menuCallback(s); };
     // State 0 is on (the plain button with the switch's icon), state 1 off (the grey one, struck out).
@@ -81,7 +75,7 @@ bool PauseLayer::init() {
     soundToggle = effects->getChildByTag<tk::MenuItemToggle>(kSoundTag);
     auto replayMenu = u->addMenuFrame("pause_menu_01.png", "", "pause_ui_reset.png", callback, kReplayTag,
                                       Utils::setAbsolutePos(320, 655), content_, 2);
-    auto quitMenu = u->addMenuFrame("pause_menu_02.png", "", format("pause_quit_%d.png", gd->language),
+    auto quitMenu = u->addMenuFrame("pause_menu_02.png", "", formatNumber("pause_quit_%d.png", gd->language),
                                     callback, kQuitTag, Utils::setAbsolutePos(320, 550), content_, 2);
     auto closeMenu = u->addMenuFrame("public_ui_close.png", "", "", callback, kCloseTag,
                                      Utils::setAbsolutePos(566, 985), content_, 2);

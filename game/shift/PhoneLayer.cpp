@@ -8,6 +8,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
+#include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
 #include "framework/VisibleRect.h"
@@ -16,7 +17,6 @@
 #include "shift/FoodIngredients.h"
 #include "shift/GameScene.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -50,18 +50,6 @@ constexpr std::array<tk::Vec2, kPhoneCells> kCellPoints{{
     {574, 513},
 }};
 
-std::string format(const char* pattern, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
-}
-
-std::string format(const char* pattern, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
-
 template <class F> void forEachStation(F&& f) {
     for (const auto* list : {&GameScene::gFoodVec, &GameScene::gDrinkVec, &GameScene::gSnackVec})
         for (const auto& n : *list)
@@ -94,7 +82,8 @@ bool PhoneLayer::init() {
     content_ = layer;
     addChild(layer, 1);
     u->addSpriteFrame("dh_bg.png", Utils::setAbsolutePos(320, 729), content_, 0);
-    u->addSpriteFrame(format("dh_scgy_%d.png", gd->language), Utils::setAbsolutePos(320, 1019), content_, 1);
+    u->addSpriteFrame(formatNumber("dh_scgy_%d.png", gd->language), Utils::setAbsolutePos(320, 1019),
+                      content_, 1);
     auto callback = [this](tk::Ref* s) { menuCallback(s); };
     auto closeMenu = u->addMenuFrame("public_ui_close.png", "", "", callback, kCloseTag,
                                      Utils::setAbsolutePos(594, 1017), content_, 2);
@@ -111,22 +100,25 @@ bool PhoneLayer::init() {
     };
     if (tk::Node* n = face(normalMenu)) {
         const tk::Size& s = n->getContentSize();
-        u->addSpriteFrame(format("dh_dd_%d.png", gd->language), {s.width * 0.5f, s.height * 0.79f}, n, 1);
-        u->addSpriteFrame(format("dh_mf_%d.png", gd->language), {s.width * 0.5f, s.height * 0.39f}, n, 1);
+        u->addSpriteFrame(formatNumber("dh_dd_%d.png", gd->language), {s.width * 0.5f, s.height * 0.79f}, n,
+                          1);
+        u->addSpriteFrame(formatNumber("dh_mf_%d.png", gd->language), {s.width * 0.5f, s.height * 0.39f}, n,
+                          1);
     }
     if (tk::Node* n = face(expressMenu)) {
         const tk::Size& s = n->getContentSize();
-        u->addSpriteFrame(format("dh_js_%d.png", gd->language), {s.width * 0.5f, s.height * 0.79f}, n, 1);
+        u->addSpriteFrame(formatNumber("dh_js_%d.png", gd->language), {s.width * 0.5f, s.height * 0.79f}, n,
+                          1);
         u->addSpriteFrame("dh_ui_coin_d.png", {s.width * 0.34f, s.height * 0.39f}, n, 1);
-        u->addBMFont("bmFont/dh_js_num.fnt", format("%d", expressFee), n, 1, tk::TextHAlignment::CENTER,
+        u->addBMFont("bmFont/dh_js_num.fnt", formatNumber("%d", expressFee), n, 1, tk::TextHAlignment::CENTER,
                      {s.width * 0.58f, s.height * 0.39f});
     }
 
     ingredientsSkin();
 
     auto label =
-        u->addBMFont("bmFont/dh_num.fnt", format("%d/%d", int(gd->phoneUsed), int(gd->phoneMax)), content_, 4,
-                     tk::TextHAlignment::CENTER, Utils::setAbsolutePos(320, kLineLabelY));
+        u->addBMFont("bmFont/dh_num.fnt", formatNumber("%d/%d", int(gd->phoneUsed), int(gd->phoneMax)),
+                     content_, 4, tk::TextHAlignment::CENTER, Utils::setAbsolutePos(320, kLineLabelY));
     lineLabel = label;
     schedule([this](float dt) { updateLine(dt); }, kLineInterval, kLineKey);
 
@@ -209,7 +201,7 @@ void PhoneLayer::ingredientsSkin() {
         cellAreas.push_back(area);
 
         u->addSpriteFrame("dh_ui_coin.png", Utils::setAbsolutePos(d.x - 18, d.y - 55), content_, 4);
-        u->addBMFont("bmFont/phone_num3.fnt", format("%d", s->restockPrice), content_, 4,
+        u->addBMFont("bmFont/phone_num3.fnt", formatNumber("%d", s->restockPrice), content_, 4,
                      tk::TextHAlignment::CENTER, Utils::setAbsolutePos(d.x + 14, d.y - 62));
 
         if (s->stock != 0) return;
@@ -250,7 +242,7 @@ void PhoneLayer::inCallback() {
 
 void PhoneLayer::updateLine(float) {
     auto* gd = GameData::getInstance();
-    if (lineLabel) lineLabel->setString(format("%d/%d", int(gd->phoneUsed), int(gd->phoneMax)));
+    if (lineLabel) lineLabel->setString(formatNumber("%d/%d", int(gd->phoneUsed), int(gd->phoneMax)));
 }
 
 FoodIngredients* PhoneLayer::stationForSlot(int slot) {

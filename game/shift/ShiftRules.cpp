@@ -1,8 +1,8 @@
 #include "shift/ShiftRules.h"
 
+#include "framework/NumberFormat.h"
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 int drawIndex(int32_t rand31, int n) {
     if (n <= 0) return 0;
@@ -12,9 +12,7 @@ int drawIndex(int32_t rand31, int n) {
 
 std::string clockText(int seconds) {
     if (seconds < 0) seconds = 0;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", seconds / 60, seconds % 60);
-    return buf;
+    return formatNumber("%02d:%02d", seconds / 60, seconds % 60);
 }
 
 float coinCounterStep(int shown, int target) {
