@@ -96,6 +96,16 @@ void SignInLayer::resetState() {
     showSingin = canSignIn = nextCount = false;
 }
 
+void SignInLayer::countFinishedShift(int gameMode, int level, int stage) {
+    const std::tm today = tk::Clock::getInstance().localDate();
+    const int now = dateNumber(today.tm_year, today.tm_mon + 1, today.tm_mday);
+    const int lastSignIn = SaveRanges::date(ConfigXml::getProp(SaveKeys::kPlayer, SaveKeys::kLastDailyCheck));
+    if (!shiftCounts(gameMode, level, stage, lastSignIn, now)) return;
+    showSingin = false;
+    playCount += 1;
+    setKey(SaveKeys::kSignInPlays, playCount);
+}
+
 bool SignInLayer::siginRedPoint() {
     // Granted earlier in this process and not claimed yet: the granted day stays as it is (the save
     // still holds the day before it).

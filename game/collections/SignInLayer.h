@@ -28,6 +28,8 @@ public:
     static bool siginRedPoint();
     // The state of a process that has not run the check yet (starting over).
     static void resetState();
+    // A finished shift as the sign-in counts it: one play more towards the next day, saved.
+    static void countFinishedShift(int gameMode, int level, int stage);
 
     static tk::RefPtr<SignInLayer> create() { return tk::makeRef<SignInLayer>(); }
     ~SignInLayer() override;

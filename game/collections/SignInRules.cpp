@@ -78,6 +78,11 @@ int makeUpDays(int last, int now, int day) {
     return std::max(gap, 0);
 }
 
+bool shiftCounts(int gameMode, int level, int stage, int lastSignIn, int today) {
+    const bool firstLesson = gameMode == 0 && level == 1 && stage == 1;
+    return !firstLesson && lastSignIn < today;
+}
+
 Rollover rollover(int last, int now, int savedDay, int savedFill, int playCount, bool savedShown) {
     Rollover out;
     out.continuousDay = loadedDay(savedDay);

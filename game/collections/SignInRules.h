@@ -68,6 +68,9 @@ struct Rollover {
     bool clearShown = false, granted = false;
 };
 Rollover rollover(int last, int now, int savedDay, int savedFill, int playCount, bool savedShown);
+// Whether a finished shift counts towards the next day: every shift but the first lesson (normal
+// level 1-1), until today is signed in (`lastSignIn`, the saved date, is `today` or later).
+bool shiftCounts(int gameMode, int level, int stage, int lastSignIn, int today);
 
 // The table row of slot 0-28 (day 1-29).
 const DayRewards& rewardsOf(int slot);

@@ -5,11 +5,9 @@
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
 #include "data/SaveKeys.h"
-#include "data/SaveRanges.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/platform/Clock.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/NumberFormat.h"
@@ -74,7 +72,7 @@ bool ClosingLayer::initSkin(int stars, int hearts, int served, int lost) {
     heartStepSize = heartCountStep(hearts);
     starsEarned = std::clamp(stars, 0, 3);
     if (passed) storeResult();
-    countSignIn();
+    SignInLayer::countFinishedShift(gd->gameMode, gd->level, gd->stage);
 
     coinTarget = gd->shiftMoney;
     heartTarget = hearts;
@@ -105,17 +103,6 @@ void ClosingLayer::storeResult() {
         gd->saveData(event ? GAME_DATA_HD_LEVEL : GAME_DATA_LEVEL);
         if (!event) AchievementData::getInstance()->achievementCount(3, gd->levelMax - 1);
     }
-}
-
-void ClosingLayer::countSignIn() {
-    auto* gd = GameData::getInstance();
-    if (gd->gameMode == 0 && gd->level == 1 && gd->stage == 1) return;
-    std::tm today = tk::Clock::getInstance().localDate();
-    int now = dateNumber(today.tm_year, today.tm_mon + 1, today.tm_mday);
-    if (SaveRanges::date(ConfigXml::getProp(SaveKeys::kPlayer, SaveKeys::kLastDailyCheck)) >= now) return;
-    SignInLayer::showSingin = false;
-    SignInLayer::playCount += 1;
-    setKey(SaveKeys::kSignInPlays, SignInLayer::playCount);
 }
 
 void ClosingLayer::initBackground(int stars, int served, int lost) {

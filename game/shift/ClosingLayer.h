@@ -46,7 +46,6 @@ public:
 private:
     void popStar(size_t i);
     void storeResult();
-    void countSignIn();
     void startCounting();
     std::vector<bool> popped_;
     bool entered_ = false;

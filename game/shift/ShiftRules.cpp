@@ -170,7 +170,3 @@ int snackMood(int patience) {
     if (patience >= 18) return 3;
     return 4;
 }
-
-int dateNumber(int yearsSince1900, int month, int day) {
-    return yearsSince1900 * 10000 + month * 100 + day;
-}

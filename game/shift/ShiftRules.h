@@ -91,6 +91,3 @@ int snackPatience(int patience, int hearts);
 int snackMood(int patience);
 // The order box turns urgent at this patience and below.
 inline constexpr int kUrgentPatience = 18;
-
-// Date number "%d%02d%02d" of (years since 1900, month 1..12, day).
-int dateNumber(int yearsSince1900, int month, int day);

@@ -81,6 +81,24 @@ TEST(SignInRulesTest, TheDailyCheckGrantsAfterFiveShiftsOnANewDay) {
     }
 }
 
+TEST(SignInRulesTest, EveryShiftButTheFirstLessonCountsUntilTodayIsSignedIn) {
+    constexpr int kToday = 1261220, kYesterday = 1261219;
+    struct Case {
+        int mode, level, stage, lastSignIn;
+        bool counts;
+    } cases[] = {
+        {0, 1, 1, kYesterday, false}, // the first lesson
+        {0, 1, 2, kYesterday, true},  {0, 2, 1, kYesterday, true},
+        {1, 1, 1, kYesterday, true},                                // the event's level 1-1 is no lesson
+        {0, 5, 3, 0, true},                                         // never signed in
+        {0, 5, 3, kToday, false},     {0, 5, 3, kToday + 1, false}, // a clock set back
+        {0, 5, 3, 1251231, true},                                   // across a year
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shiftCounts(c.mode, c.level, c.stage, c.lastSignIn, kToday), c.counts)
+            << c.mode << " " << c.level << "-" << c.stage << " last " << c.lastSignIn;
+}
+
 TEST(SignInRulesTest, EveryDayPaysWhatTheCalendarShows) {
     struct Case {
         int slot, coins, cash, power, powerMax;

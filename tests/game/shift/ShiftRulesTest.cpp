@@ -186,9 +186,4 @@ TEST(ShiftRules, SnacksRestorePatienceUpToTheTop) {
     EXPECT_EQ(snackMood(18), 3);
 }
 
-TEST(ShiftRules, DateNumber) {
-    EXPECT_EQ(dateNumber(126, 12, 20), 1261220);
-    EXPECT_EQ(dateNumber(127, 1, 2), 1270102);
-}
-
 } // namespace
