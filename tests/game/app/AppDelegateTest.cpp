@@ -12,6 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItem.h"
+#include "game/GameTestFixture.h"
 #include "map/LevelScene.h"
 
 #include <filesystem>
@@ -22,27 +23,14 @@
 
 namespace {
 
-// A fresh process on an empty save directory, with a fixed clock and the recording audio backend.
-class AppDelegateTest : public ::testing::Test {
+// A fresh process on an empty save directory, with a fixed clock and the recording audio backend;
+// no asset pack on the search paths.
+class AppDelegateTest : public GameTestFixture {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::path(TAVOK_BINARY_DIR) / "test-saves" / name;
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        tk::Director::reset();
-        tk::FileUtils::getInstance().setWritablePath(dir.string() + "/");
-        ASSERT_TRUE(tk::Clock::getInstance().useFake("2026-12-20 12:00:00"));
-        ConfigXml::reset();
-        GameData::reset();
-        auto backend = std::make_unique<tk::HeadlessAudioBackend>();
-        audio = backend.get();
-        tk::AudioEngine::getInstance().setBackend(std::move(backend));
+    void TearDown() override {
+        quit();
+        GameTestFixture::TearDown();
     }
-    void TearDown() override { quit(); }
 
     // The end of the program as the desktop host runs it: the app's last save, then the reset of the
     // engine (which forgets the game's state), and only then the app object goes away.
@@ -76,13 +64,6 @@ protected:
         auto* menu = title() ? title()->getChildByTag(tag) : nullptr;
         return menu ? menu->getChildByTag<tk::MenuItem>(tag) : nullptr;
     }
-    std::string savePath() const { return (dir / "Tavok_config.xml").string(); }
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     std::vector<std::string> corruptFiles() const {
         std::vector<std::string> out;
         for (auto& e : std::filesystem::directory_iterator(dir))
@@ -90,8 +71,6 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir;
-    tk::HeadlessAudioBackend* audio = nullptr;
     std::unique_ptr<tk::Application> app;
 };
 

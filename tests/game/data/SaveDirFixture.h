@@ -1,46 +1,19 @@
 #pragma once
-#include "data/ConfigXml.h"
-#include "data/GameData.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/FileUtils.h"
+#include "game/GameTestFixture.h"
 
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <tinyxml2.h>
 #include <utility>
 #include <vector>
 
-// A fresh, empty save directory and a fixed clock (2026-12-20 12:00:00 local) for every test.
-class SaveDirFixture : public ::testing::Test {
+// The save code's tests: a fresh, empty save directory and a fixed clock, with helpers that read the
+// save file as it lies on disk.
+class SaveDirFixture : public GameTestFixture {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::path(TAVOK_BINARY_DIR) / "test-saves" / name;
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        tk::FileUtils::getInstance().setWritablePath(dir.string() + "/");
-        ASSERT_TRUE(tk::Clock::getInstance().useFake("2026-12-20 12:00:00"));
-        ConfigXml::reset();
-        ConfigXml::setDurable(true);
-        GameData::reset();
-    }
-    void TearDown() override { ConfigXml::reset(); }
-
     // The game always reads before it writes; a write to a save that does not exist yet is dropped.
     static void openSave() { ConfigXml::getProp("ABCD", "AAA"); }
-    std::string savePath() const { return (dir / "Tavok_config.xml").string(); }
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     static void spit(const std::string& path, const std::string& bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << bytes;
@@ -76,6 +49,4 @@ protected:
         EXPECT_TRUE(tk::Clock::parseLocalTime(localTime, e));
         return e;
     }
-
-    std::filesystem::path dir;
 };

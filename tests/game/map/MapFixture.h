@@ -1,13 +1,8 @@
 #pragma once
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/headless/HeadlessAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/formats/Ccz.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "framework/MilestoneRewards.h"
@@ -15,46 +10,31 @@
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
+#include "game/GameTestFixture.h"
 #include "map/LevelScene.h"
 #include "map/MapHooks.h"
 
-#include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
 // A fresh process on a new save and a fixed clock, the built asset pack, the recording audio
 // backend, and the map entered the way the loading scene enters it. Save keys are set before
 // enter(); screens a test only opens are stand-in nodes registered under their tags.
-class MapFixture : public ::testing::Test {
+class MapFixture : public GameTestFixture {
 protected:
+    MapFixture() : GameTestFixture(Assets::Pack) {}
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::path(TAVOK_BINARY_DIR) / "test-saves" / name;
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        tk::Director::reset();
+        GameTestFixture::SetUp();
+        if (HasFatalFailure()) return;
         auto* director = tk::Director::getInstance();
         director->setFrameSize({1080, 2340});
         director->setDesignResolutionSize({640, 1385});
-        tk::FileUtils::getInstance().setWritablePath(dir.string() + "/");
-        tk::FileUtils::getInstance().setSearchPaths({std::string(TAVOK_BINARY_DIR) + "/assets/"});
-        ASSERT_TRUE(tk::Clock::getInstance().useFake("2026-12-20 12:00:00"));
-        const uint32_t key[4] = {TAVOK_PVR_KEY};
-        tk::setTextureArchiveKey(key[0], key[1], key[2], key[3]);
-        ConfigXml::reset();
-        GameData::reset();
         SoundData::reset();
         ReadJson::reset();
         TopInformation::reset();
         MapHooks::reset();
-        auto backend = std::make_unique<tk::HeadlessAudioBackend>();
-        audio = backend.get();
-        tk::AudioEngine::getInstance().setBackend(std::move(backend));
         ConfigXml::getProp("ABCD", "AAA"); // creates the save with its first values
     }
     void TearDown() override {
@@ -62,6 +42,7 @@ protected:
         TopInformation::reset();
         MapHooks::reset();
         for (int tag : registered) ScreenRegistry::add(tag, nullptr);
+        GameTestFixture::TearDown();
     }
 
     static void setKey(const char* key, int value) {
@@ -92,14 +73,6 @@ protected:
         run(1.0 / 60);
         return map();
     }
-    void run(double seconds) {
-        int frames = static_cast<int>(seconds * 60 + 0.5);
-        for (int i = 0; i < frames; ++i) {
-            tk::Micros dt = (frame_++ % 3 == 0) ? 16666 : 16667;
-            tk::Clock::getInstance().advance(dt);
-            tk::Director::getInstance()->mainLoop(dt);
-        }
-    }
     static LevelScene* map() {
         auto* scene = tk::Director::getInstance()->getRunningScene();
         return scene ? scene->getChildByTag<LevelScene>(LevelScene::kLayerTag) : nullptr;
@@ -126,7 +99,6 @@ protected:
         if (root) walk(root);
         return out;
     }
-    void frame() { run(1.0 / 60); }
     // A player's tap: down on one frame, up on the next.
     void tapAt(tk::Vec2 p) {
         auto* d = tk::Director::getInstance()->getEventDispatcher();
@@ -166,9 +138,6 @@ protected:
         return info.image;
     }
 
-    std::filesystem::path dir;
-    tk::HeadlessAudioBackend* audio = nullptr;
     std::map<int, std::vector<int>> made;
     std::vector<int> registered;
-    int frame_ = 0;
 };

@@ -1,52 +1,30 @@
 #pragma once
 #include "collections/FoodMenuTableView.h"
 #include "data/AchievementData.h"
-#include "data/ConfigXml.h"
 #include "data/GameData.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/headless/HeadlessAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/formats/Ccz.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "framework/ImageControl.h"
 #include "framework/ReadJson.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
+#include "game/GameTestFixture.h"
 
-#include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 // A new player on an empty save with the built asset pack, and a running scene holding a bare map
 // layer (tag 102) for the popups to open on.
-class PreviewTestFixture : public ::testing::Test {
+class PreviewTestFixture : public GameTestFixture {
 protected:
+    PreviewTestFixture() : GameTestFixture(Assets::Pack) {}
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::path(TAVOK_BINARY_DIR) / "test-saves" / name;
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        tk::Director::reset();
-        tk::FileUtils::getInstance().setWritablePath(dir.string() + "/");
-        tk::FileUtils::getInstance().setSearchPaths({std::string(TAVOK_BINARY_DIR) + "/assets/"});
-        static const uint32_t key[4] = {TAVOK_PVR_KEY};
-        tk::setTextureArchiveKey(key[0], key[1], key[2], key[3]);
-        ASSERT_TRUE(tk::Clock::getInstance().useFake("2026-12-20 12:00:00"));
-        ConfigXml::reset();
-        GameData::reset();
+        GameTestFixture::SetUp();
+        if (HasFatalFailure()) return;
         TopInformation::reset();
-        auto backend = std::make_unique<tk::HeadlessAudioBackend>();
-        audio = backend.get();
-        tk::AudioEngine::getInstance().setBackend(std::move(backend));
         SoundData::getInstance()->soundOn = true;
         GameData* gd = GameData::getInstance();
         // Sheets the loading scene and the map have loaded before these screens open: dishes,
@@ -64,21 +42,9 @@ protected:
     }
     void TearDown() override {
         scene.reset();
-        tk::Director::reset();
-        ConfigXml::reset();
-        tk::FileUtils::getInstance().setSearchPaths({});
+        GameTestFixture::TearDown();
     }
 
-    // Frames of 1/60 s with the fake clock moving along, as the headless host runs them.
-    void run(double seconds) {
-        int frames = int(seconds * 60 + 0.5);
-        for (int i = 0; i < frames; ++i) frame();
-    }
-    void frame() {
-        tk::Micros dt = (frameNo++ % 3 == 0) ? 16666 : 16667;
-        tk::Clock::getInstance().advance(dt);
-        tk::Director::getInstance()->mainLoop(dt);
-    }
     void tapAt(tk::Vec2 p) {
         auto* d = tk::Director::getInstance()->getEventDispatcher();
         d->dispatchTouch(tk::TouchPhase::Began, 0, p);
@@ -132,9 +98,6 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir;
     tk::RefPtr<tk::Scene> scene;
     tk::Node* mapLayer = nullptr;
-    tk::HeadlessAudioBackend* audio = nullptr;
-    int frameNo = 0;
 };
