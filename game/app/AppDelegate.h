@@ -16,8 +16,5 @@ public:
     void applicationWillTerminate() override;
 };
 
-// The player state for the automation interface's `state` dump, as JSON.
-std::string dumpGameState();
-
 // What the host creates and drives.
 std::unique_ptr<tk::Application> createApplication();

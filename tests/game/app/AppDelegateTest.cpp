@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/LoadingScene.h"
+#include "app/StateDump.h"
 #include "app/WelcomeScene.h"
 #include "data/ConfigXml.h"
 #include "data/GameData.h"
