@@ -39,7 +39,7 @@ void addText(tk::Node* cell, const std::string& text, float size, tk::Color3B co
     const float h = label->getContentSize().height;
     if (maxHeight > 0 && h > maxHeight) {
         // drawn smaller, the same screen width holds longer lines, so the text fits in fewer of them
-        const float scale = std::max(maxHeight / h, 2.0f / 3.0f);
+        const float scale = std::max(maxHeight / h, 0.6f);
         label->setWidth(width / scale);
         label->setScale(scale);
     }
@@ -165,11 +165,10 @@ void TableViewUpCook::cellBox(tk::TableViewCell* cell, ssize_t index) {
         }
     }
     addText(cell, u.name, 22, tk::Color3B::BLACK, at(0.32f, 0.66f), 0.5f, 0.33f * w);
+    auto strip = ut->addSpriteFrame("cfsj_sjb.png", at(0.48f, 0.27f), cell, 4);
     // the description fills the room between the name and the effect strip
-    addText(cell, u.description, 18, tk::Color3B::RED, at(0.318f, 0.55f), 1, 0.33f * w, 0.19f * h);
-
-    // The strip reads over a description that still runs long.
-    ut->addSpriteFrame("cfsj_sjb.png", at(0.48f, 0.27f), cell, 4);
+    const float stripTop = 0.27f * h + strip->getContentSize().height / 2;
+    addText(cell, u.description, 18, tk::Color3B::RED, at(0.318f, 0.55f), 1, 0.33f * w, 0.55f * h - stripTop);
     const char* effectIcon = u.id == 3100   ? "cfsj_logo_dh.png"
                              : u.id == 3200 ? "cfsj_logo_jb.png"
                                             : "cfsj_logo_sj.png";

@@ -190,6 +190,10 @@ void LevelScene::addTile(int i) {
         MapRules::tileName(i), {VisibleRect::right().x / 2, tileHeight_ * float(i)}, mapLayer_, 0);
     tile->setAnchorPoint({0.5f, 0});
     tile->setScaleX(MapRules::tileStretch(VisibleRect::right().x, tile->getContentSize().width));
+    // One unit into the next tile: scrolled to a fraction of a pixel, edges that only meet leave a black
+    // line between the two.
+    const float h = tile->getContentSize().height;
+    if (h > 0) tile->setScaleY((h + 1) / h);
 }
 
 LevelButton* LevelScene::levelButton(int level) const {

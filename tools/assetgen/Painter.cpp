@@ -1000,6 +1000,8 @@ Canvas Painter::paint(const ImageSpec& desc) const {
             outline = Rgba{0, 0, 0, 0};
             size = int(h * 0.5f);
         }
+        // size=N: one size for a family of images (a row of tabs reads uneven when each word fills its own)
+        if (desc.params.count("size")) size = std::min(size, desc.intParam("size"));
         if (int band = desc.intParam("band"); band > 0 && band < desc.height)
             // Words at the bottom of an image as tall as the round button it is centred on.
             label(c, words, 2, h - float(band), w - 4, float(band) - 2, int(float(band) * 0.62f), fill,
