@@ -3,14 +3,11 @@
 #include "collections/AchievementTableView.h"
 #include "data/GameData.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/ReadJson.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
-#include "framework/TopInformation.h"
 #include "framework/Utils.h"
 
 namespace {
@@ -26,15 +23,11 @@ void registerAchievementScreen() {
 }
 
 bool AchievementLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     for (int sheet : kSheets) ImageControl::initImageResourse(sheet);
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     initSkin();
     inAction();
-    GameData::getInstance()->returnLayer = kTag;
+    claimReturnLayer(kTag);
     return true;
 }
 
@@ -63,33 +56,26 @@ void AchievementLayer::initSkin() {
 
 void AchievementLayer::menuCallback(tk::Ref* sender) {
     auto* item = dynamic_cast<tk::Node*>(sender);
-    if (!item || leaving_ || item->getTag() != kClose) return;
+    if (!item || isLeaving() || item->getTag() != kClose) return;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     outAction();
 }
 
 void AchievementLayer::inAction() {
-    TopInformation::getInstance()->topInfoAct();
-    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+    slideIn(content_, [this] { inCallback(); });
 }
 
 void AchievementLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     ActionUtil::getInstance()->bubbleAction(background_);
 }
 
 void AchievementLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     close_->setEnabled(false);
-    TopInformation::getInstance()->topInfoAct();
-    ActionUtil::getInstance()->layerAction(
-        content_, {0, tk::Director::getInstance()->getVisibleSize().height}, [this] { outCallback(); });
+    slideOut(content_, [this] { outCallback(); });
 }
 
 void AchievementLayer::outCallback() {
-    GameData::getInstance()->returnLayer = 70000;
-    tk::RefPtr<tk::Node> keep(this);
-    removeFromParent();
+    close();
 }

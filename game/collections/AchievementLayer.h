@@ -2,12 +2,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 
 class AchievementTableView;
 
 // The achievements screen over the map (tag 70005): the 21 achievements with their tiers, progress
 // and rewards, claimed one tier per tap.
-class AchievementLayer : public tk::Layer {
+class AchievementLayer : public PopupLayer {
 public:
     static constexpr int kTag = 70005, kZ = 10;
     static constexpr int kListTag = 100, kListZ = 1, kContentZ = 2;
@@ -32,7 +33,6 @@ private:
     tk::Sprite* background_ = nullptr;
     tk::Menu* close_ = nullptr;
     AchievementTableView* list_ = nullptr;
-    bool leaving_ = false;
 };
 
 // Makes the screen openable by its tag (the side menu and the store open it through the ScreenRegistry).

@@ -6,10 +6,8 @@
 #include "data/SaveKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/scene/Armature.h"
 #include "engine/scene/ArmatureDataManager.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "framework/ActionUtil.h"
 #include "framework/NumberFormat.h"
@@ -42,7 +40,7 @@ int CheckedEncyclopedia::collectedCount() {
 }
 
 bool CheckedEncyclopedia::initSkin(const BkModel& model) {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     model_ = model;
     auto* u = Utils::getInstance();
     auto content = tk::Layer::create();
@@ -123,10 +121,6 @@ bool CheckedEncyclopedia::initSkin(const BkModel& model) {
     }
     model_.collected = true;
 
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }
 
@@ -138,9 +132,8 @@ void CheckedEncyclopedia::onEnter() {
 }
 
 void CheckedEncyclopedia::inAction() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
-    content_->setPosition(0, VisibleRect::top().y);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+    addDimming();
+    slideIn(content_, Bar::Stays, [this] { inCallback(); });
 }
 
 void CheckedEncyclopedia::inCallback() {
@@ -155,13 +148,12 @@ void CheckedEncyclopedia::inCallback() {
 }
 
 void CheckedEncyclopedia::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
-    ActionUtil::getInstance()->layerAction(content_, {0, VisibleRect::top().y}, [this] { outCallback(); });
+    if (!beginLeaving()) return;
+    slideOut(content_, Bar::Stays, [this] { outCallback(); });
 }
 
 void CheckedEncyclopedia::outCallback() {
-    removeFromParent();
+    close();
 }
 
 void CheckedEncyclopedia::menuCallback(tk::Ref* sender) {

@@ -2,6 +2,7 @@
 #include "data/BkModel.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 #include <vector>
 
 namespace tk {
@@ -11,7 +12,7 @@ class Menu;
 // The card of one encyclopedia entry: picture, name, stars, bonus and text. Showing it collects the
 // entry ("APP_%d") the first time. The encyclopedia opens it from its lists; the shift shows it as the
 // start bonus and plays its exit itself.
-class CheckedEncyclopedia : public tk::Layer {
+class CheckedEncyclopedia : public PopupLayer {
 public:
     static constexpr int kCloseTag = 0;
     static constexpr int kShiftLayerTag = 103;
@@ -44,5 +45,4 @@ private:
     tk::Menu* closeMenu_ = nullptr;
     std::vector<tk::Sprite*> stars_;
     bool entered_ = false;
-    bool leaving_ = false;
 };

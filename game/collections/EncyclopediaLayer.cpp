@@ -3,15 +3,12 @@
 #include "collections/EncyclopediaTableView.h"
 #include "data/GameData.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/NumberFormat.h"
 #include "framework/PopupMotion.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
-#include "framework/TopInformation.h"
 #include "framework/Utils.h"
 
 namespace {
@@ -32,13 +29,9 @@ void registerEncyclopediaScreen() {
 }
 
 bool EncyclopediaLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     for (int sheet : kSheets) ImageControl::initImageResourse(sheet);
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    GameData::getInstance()->returnLayer = kTag;
+    claimReturnLayer(kTag);
     initSkin();
     inAction();
     return true;
@@ -81,7 +74,7 @@ void EncyclopediaLayer::initMulitplex() {
 }
 
 void EncyclopediaLayer::toggleCallback(tk::Ref* sender) {
-    if (leaving_) return;
+    if (isLeaving()) return;
     if (!PopupMotion::selectTab(tabs_, dynamic_cast<tk::MenuItemToggle*>(sender), current_, multiplex_))
         return;
     Utils::getInstance()->addParticle("lz/particle_dianjishicai3.plist",
@@ -91,31 +84,28 @@ void EncyclopediaLayer::toggleCallback(tk::Ref* sender) {
 
 void EncyclopediaLayer::menuCallback(tk::Ref* sender) {
     auto* item = dynamic_cast<tk::Node*>(sender);
-    if (!item || leaving_ || item->getTag() != kClose) return;
+    if (!item || isLeaving() || item->getTag() != kClose) return;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     outAction();
 }
 
 void EncyclopediaLayer::inAction() {
-    PopupMotion::slideIn(content_, [this] { inCallback(); });
+    slideIn(content_, [this] { inCallback(); });
 }
 
 void EncyclopediaLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     ActionUtil::getInstance()->bubbleAction(background_);
 }
 
 void EncyclopediaLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     close_->setEnabled(false);
     for (tk::MenuItemToggle* t : tabs_)
         if (t) t->setEnabled(false);
-    PopupMotion::slideOut(content_, [this] { outCallback(); });
+    slideOut(content_, [this] { outCallback(); });
 }
 
 void EncyclopediaLayer::outCallback() {
-    GameData::getInstance()->returnLayer = 70000;
-    tk::RefPtr<tk::Node> keep(this);
-    removeFromParent();
+    close();
 }

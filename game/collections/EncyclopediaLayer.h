@@ -4,13 +4,14 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 #include <array>
 
 class EncyclopediaTableView;
 
 // The encyclopedia over the map (tag 70009): the three groups of entries on three tabs, one grid each
 // in a multiplex layer. Cards open above it on the running scene; the store reopens it by returnLayer.
-class EncyclopediaLayer : public tk::Layer {
+class EncyclopediaLayer : public PopupLayer {
 public:
     static constexpr int kTag = 70009, kZ = 10;
     static constexpr int kClose = 0;
@@ -44,7 +45,6 @@ private:
     std::array<tk::MenuItemToggle*, 3> tabs_{};
     std::array<EncyclopediaTableView*, 3> lists_{};
     int current_ = 0;
-    bool leaving_ = false;
 };
 
 // Makes the screen openable by its tag (the side menu and the store open it through the ScreenRegistry).

@@ -4,12 +4,9 @@
 #include "data/FoodMenuData.h"
 #include "data/GameData.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/SoundData.h"
-#include "framework/TopInformation.h"
 #include "framework/Utils.h"
 #include "map/CheckedLayer.h"
 
@@ -26,16 +23,12 @@ FoodMenuLayer* FoodMenuLayer::open(int dishId) {
 }
 
 bool FoodMenuLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     ImageControl::initImageResourse(24);
     ImageControl::initImageResourse(26);
     ImageControl::initImageResourse(35);
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     initSkin();
-    GameData::getInstance()->returnLayer = kTag;
+    claimReturnLayer(kTag);
     return true;
 }
 
@@ -75,28 +68,20 @@ void FoodMenuLayer::mulitplexSkin(int page, int dishId) {
 }
 
 void FoodMenuLayer::inAction() {
-    TopInformation::getInstance()->topInfoAct();
-    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] {
-        addChild(tk::LayerColor::create(kDimColor), 0);
+    slideIn(content_, [this] {
+        addDimming();
         ActionUtil::getInstance()->bubbleAction(background_);
     });
 }
 
 void FoodMenuLayer::menuCallback(tk::Ref*) {
-    if (leaving_) return;
+    if (isLeaving()) return;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     outAction();
 }
 
 void FoodMenuLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     close_->setEnabled(false);
-    TopInformation::getInstance()->topInfoAct();
-    ActionUtil::getInstance()->layerAction(content_,
-                                           {0, tk::Director::getInstance()->getVisibleSize().height}, [this] {
-                                               GameData::getInstance()->returnLayer = 70000;
-                                               removeFromParent();
-                                           });
+    slideOut(content_, [this] { close(); });
 }

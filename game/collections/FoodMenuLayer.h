@@ -3,12 +3,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 
 class FoodMenuTableView;
 
 // The catalogue of the 144 dishes over the map (tag 70004): title, progress "n/144", close, and the
 // list. Opened from the side menu and, with a dish to introduce, from the level preview.
-class FoodMenuLayer : public tk::Layer {
+class FoodMenuLayer : public PopupLayer {
 public:
     static constexpr int kTag = 70004, kZ = 10;
 
@@ -36,5 +37,4 @@ private:
     tk::Menu* close_ = nullptr;
     tk::Label* progress_ = nullptr;
     FoodMenuTableView* list_ = nullptr;
-    bool leaving_ = false;
 };

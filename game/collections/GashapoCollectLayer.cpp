@@ -3,15 +3,12 @@
 #include "collections/TableViewGashapo.h"
 #include "data/GameData.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/NumberFormat.h"
 #include "framework/PopupMotion.h"
 #include "framework/SoundData.h"
-#include "framework/TopInformation.h"
 #include "framework/Utils.h"
 
 namespace {
@@ -25,14 +22,10 @@ std::string tabLabel(int tab, int state) {
 } // namespace
 
 bool GashapoCollectLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     // The book, the capsule pictures, the close button.
     for (int sheet : {42, 41, 35}) ImageControl::initImageResourse(sheet);
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    GameData::getInstance()->returnLayer = kTag;
+    claimReturnLayer(kTag);
     return true;
 }
 
@@ -75,7 +68,7 @@ void GashapoCollectLayer::mulitplexSkin() {
 }
 
 void GashapoCollectLayer::toggleCallback(tk::Ref* sender) {
-    if (leaving_) return;
+    if (isLeaving()) return;
     if (!PopupMotion::selectTab(tabs_, dynamic_cast<tk::MenuItemToggle*>(sender), current_, multiplex_))
         return;
     Utils::getInstance()->addParticle("lz/particle_dianjishicai3.plist",
@@ -83,29 +76,26 @@ void GashapoCollectLayer::toggleCallback(tk::Ref* sender) {
 }
 
 void GashapoCollectLayer::inAction() {
-    PopupMotion::slideIn(content_, [this] { inCallback(); });
+    slideIn(content_, [this] { inCallback(); });
 }
 
 void GashapoCollectLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     ActionUtil::getInstance()->bubbleAction(background_);
 }
 
 void GashapoCollectLayer::menuCallback(tk::Ref*) {
-    if (leaving_) return;
+    if (isLeaving()) return;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     outAction();
 }
 
 void GashapoCollectLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     close_->setEnabled(false);
-    PopupMotion::slideOut(content_, [this] { outCallback(); });
+    slideOut(content_, [this] { outCallback(); });
 }
 
 void GashapoCollectLayer::outCallback() {
-    GameData::getInstance()->returnLayer = 70000;
-    tk::RefPtr<tk::Node> keep(this);
-    removeFromParent();
+    close();
 }

@@ -4,13 +4,14 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 #include <array>
 
 class TableViewGashapo;
 
 // The capsule book over the map (tag 70008): the three capsule groups on three tabs, one list each
 // in a multiplex layer. The store reopens it by returnLayer.
-class GashapoCollectLayer : public tk::Layer {
+class GashapoCollectLayer : public PopupLayer {
 public:
     static constexpr int kTag = 70008;
     static constexpr int kCloseZ = 3, kMultiplexZ = 9, kTabZ = 10, kParticleZ = 11;
@@ -44,5 +45,4 @@ private:
     std::array<tk::MenuItemToggle*, 3> tabs_{};
     std::array<TableViewGashapo*, 3> lists_{};
     int current_ = 0;
-    bool leaving_ = false;
 };

@@ -6,7 +6,6 @@
 #include "data/AchievementData.h"
 #include "data/GameData.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "framework/ImageControl.h"
 #include "framework/NumberFormat.h"
 #include "framework/ScreenRegistry.h"
@@ -46,13 +45,9 @@ void GashapoLayer::onExit() {
 }
 
 bool GashapoLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     ImageControl::initImageResourse(kSheet);
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    GameData::getInstance()->returnLayer = kTag;
+    claimReturnLayer(kTag);
     ImageControl::addArmatureFileInfoControl(kArmatureFile, "");
     initSkin();
     return true;
@@ -119,9 +114,7 @@ void GashapoLayer::menuCallback(tk::Ref* sender) {
     switch (item->getTag()) {
     case kClose: {
         sound->playSound("mp3/sound_djyx.mp3");
-        GameData::getInstance()->returnLayer = 70000;
-        tk::RefPtr<tk::Node> keep(this);
-        removeFromParent();
+        close();
         break;
     }
     case kSmall:

@@ -4,12 +4,13 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "framework/PopupLayer.h"
 #include <array>
 
 // The capsule machine over the map (tag 70007): a small draw from the common pool and a large one
 // from the rare pool, paid in coins. A draw runs the machine for kDrawSeconds with every button
 // off, then hands the capsule to the reveal (ShowGashapo). The store reopens it by returnLayer.
-class GashapoLayer : public tk::Layer {
+class GashapoLayer : public PopupLayer {
 public:
     static constexpr int kTag = 70007;
     static constexpr int kClose = 0, kSmall = 1, kLarge = 2, kCoinBox = 3;

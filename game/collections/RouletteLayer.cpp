@@ -7,10 +7,8 @@
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
-#include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/LabelFit.h"
@@ -18,7 +16,6 @@
 #include "framework/ReadJson.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
-#include "framework/TopInformation.h"
 #include "framework/Utils.h"
 #include "map/HintLayer.h"
 
@@ -43,13 +40,9 @@ tk::RefPtr<tk::Animate> pointerFrames(int first, int last, float delay) {
 } // namespace
 
 bool RouletteLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     ImageControl::initImageResourse(kWheelSheet);
     ImageControl::initImageResourse(kPointerSheet);
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     int64_t seconds = 0, micros = 0;
     tk::Clock::getInstance().now(seconds, micros);
     tk::Random::getInstance().seed(rouletteSeed(seconds, micros));
@@ -108,13 +101,13 @@ void RouletteLayer::inAction() {
 }
 
 void RouletteLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     if (spin_) ActionUtil::getInstance()->bubbleAction(spin_);
 }
 
 void RouletteLayer::menuCallback(tk::Ref* sender) {
     auto* item = dynamic_cast<tk::Node*>(sender);
-    if (!item || item->getTag() != kSpin || leaving_ || windUpTarget_ != 0) return;
+    if (!item || item->getTag() != kSpin || isLeaving() || windUpTarget_ != 0) return;
     spin_->setEnabled(false);
     SoundData* sound = SoundData::getInstance();
     sound->playSound("mp3/sound_djyx.mp3");
@@ -198,16 +191,12 @@ void RouletteLayer::updateSjxAction(int kind) {
 }
 
 void RouletteLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     if (spin_) spin_->setEnabled(false);
     const float h = tk::Director::getInstance()->getVisibleSize().height;
     ActionUtil* a = ActionUtil::getInstance();
     a->layerAction(upper_, {0, h});
-    a->layerAction(lower_, {0, -h}, [this] {
-        tk::RefPtr<tk::Node> keep(this);
-        removeFromParent();
-    });
+    a->layerAction(lower_, {0, -h}, [this] { close(); });
 }
 
 void RouletteLayer::stopWheelSound() {

@@ -2,6 +2,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 #include <vector>
 
 // Pointer animations: the kick at the start of a spin, its flutter while the wheel runs, and its
@@ -11,7 +12,7 @@ enum XYZP_SJX : int { XYZP_SJX_START = 0, XYZP_SJX_LOOP = 1, XYZP_SJX_END = 2 };
 // The lucky roulette over the running scene (tag 2003, z 100): one paid spin of a ten-segment wheel
 // whose result is drawn from a weighted list before it stops. There is no close button; the prize
 // popup closes the wheel once its prize is collected.
-class RouletteLayer : public tk::Layer {
+class RouletteLayer : public PopupLayer {
 public:
     static constexpr int kTag = 2003, kZ = 100;
     static constexpr int kSpin = 1;
@@ -57,7 +58,7 @@ private:
     tk::Menu* spin_ = nullptr;
     int angle_ = 0, windUpTarget_ = 0, target_ = 0, result_ = -1;
     int pointerEnds_ = 0;
-    bool blurFrame_ = false, leaving_ = false;
+    bool blurFrame_ = false;
     unsigned wheelSound_ = 0;
     std::vector<int> drawList_;
 };

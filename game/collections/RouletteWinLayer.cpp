@@ -7,8 +7,6 @@
 #include "data/GameData.h"
 #include "data/SaveKeys.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/NumberFormat.h"
@@ -27,12 +25,8 @@ constexpr const char* kPowerIcon = "ui_power.png";
 } // namespace
 
 bool RouletteWinLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     for (int sheet : {kWheelSheet, kClosingSheet, kPublicSheet}) ImageControl::initImageResourse(sheet);
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }
 
@@ -97,7 +91,7 @@ void RouletteWinLayer::initAward(tk::Ref* sender) {
 }
 
 void RouletteWinLayer::pay() {
-    if (leaving_) return;
+    if (isLeaving()) return;
     GameData* gd = GameData::getInstance();
     AchievementData* achievements = AchievementData::getInstance();
     const RoulettePrize prize = roulettePrize(segment_);
@@ -121,12 +115,11 @@ void RouletteWinLayer::pay() {
 }
 
 void RouletteWinLayer::inAction() {
-    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+    slideIn(content_, Bar::Stays, [this] { inCallback(); });
 }
 
 void RouletteWinLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     const char* particle = segment_ <= 2   ? "lz/particle_tili.plist"
                            : segment_ <= 4 ? "lz/particle_dedaojinbi.plist"
                                            : "lz/particle_cash.plist";
@@ -136,11 +129,9 @@ void RouletteWinLayer::inCallback() {
 }
 
 void RouletteWinLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     if (collect_) collect_->setEnabled(false);
-    ActionUtil::getInstance()->layerAction(
-        content_, {0, tk::Director::getInstance()->getVisibleSize().height}, [this] { outCallback(); });
+    slideOut(content_, Bar::Stays, [this] { outCallback(); });
 }
 
 void RouletteWinLayer::outCallback() {

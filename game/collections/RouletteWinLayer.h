@@ -2,10 +2,11 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 
 // The roulette's prize popup: shows the segment's prize and pays it when the player collects it;
 // a prize from the wheel then closes the wheel too.
-class RouletteWinLayer : public tk::Layer {
+class RouletteWinLayer : public PopupLayer {
 public:
     static constexpr int kCollect = 0;
 
@@ -30,5 +31,5 @@ private:
     tk::Sprite* background_ = nullptr;
     tk::Menu* collect_ = nullptr;
     int segment_ = 0;
-    bool fromWheel_ = false, leaving_ = false;
+    bool fromWheel_ = false;
 };

@@ -7,7 +7,6 @@
 #include "data/SaveKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/scene/Armature.h"
 #include "engine/scene/Menu.h"
 #include "framework/ActionUtil.h"
@@ -30,13 +29,9 @@ void fadeIn(const tk::RefPtr<tk::Sprite>& node, float delay) {
 } // namespace
 
 bool ShowGashapo::init(const NdModel& capsule) {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     ImageControl::initImageResourse(41);
     ImageControl::addArmatureFileInfoControl(kNewArmatureFile, "");
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     initSkin(capsule);
     return true;
 }
@@ -113,6 +108,5 @@ void ShowGashapo::update(float) {
 void ShowGashapo::menuCallback(tk::Ref*) {
     if (closing_) return;
     closing_ = true;
-    tk::RefPtr<tk::Node> keep(this);
-    removeFromParent();
+    close();
 }

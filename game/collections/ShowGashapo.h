@@ -2,11 +2,12 @@
 #include "data/NdModel.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 
 // The reveal of a drawn capsule over the machine: the capsule opens on its picture, name and badge.
 // A first draw enters the collection ("AQQ_<id>" saved, the "new!" badge, achievement 17); a
 // duplicate changes nothing. A tap anywhere returns to the machine.
-class ShowGashapo : public tk::Layer {
+class ShowGashapo : public PopupLayer {
 public:
     static constexpr float kHaloStep = 1.5f; // degrees a frame
     static constexpr int kNewZ = 110;
@@ -16,7 +17,7 @@ public:
         return tk::makeRef<ShowGashapo>(capsule);
     }
 
-    using tk::Layer::init;
+    using PopupLayer::init;
     bool init(const NdModel& capsule);
     void initSkin(NdModel capsule);
     void update(float dt) override;

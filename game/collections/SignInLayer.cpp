@@ -10,7 +10,6 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/ClippingNode.h"
-#include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/NumberFormat.h"
@@ -146,16 +145,12 @@ void SignInLayer::onExit() {
 }
 
 bool SignInLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     auto* director = tk::Director::getInstance();
     ImageControl::initImageResourse(kSheet);
     ImageControl::initImageResourse(kPublicSheet); // the close button
-    GameData::getInstance()->returnLayer = kTag;
+    claimReturnLayer(kTag);
     auto* dispatcher = director->getEventDispatcher();
-    auto swallow = tk::EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    dispatcher->addEventListenerWithSceneGraphPriority(swallow, this);
     swipeListener_ = tk::EventListenerTouchOneByOne::create();
     swipeListener_->onTouchBegan = [this](tk::Touch* t, tk::Event* e) { return onTouchBegan(t, e); };
     swipeListener_->onTouchMoved = [this](tk::Touch* t, tk::Event* e) { onTouchMoved(t, e); };
@@ -269,7 +264,7 @@ void SignInLayer::showPage(int page) {
 
 void SignInLayer::menuCallback(tk::Ref* sender) {
     auto* item = dynamic_cast<tk::Node*>(sender);
-    if (!item || leaving_) return;
+    if (!item || isLeaving()) return;
     SoundData::getInstance()->playSound(kClick);
     switch (item->getTag()) {
     case kMakeUpTag:
@@ -418,13 +413,11 @@ void SignInLayer::removeTouchEvent() {
 }
 
 void SignInLayer::inAction() {
-    TopInformation::getInstance()->topInfoAct();
-    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+    slideIn(content_, [this] { inCallback(); });
 }
 
 void SignInLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     ActionUtil* a = ActionUtil::getInstance();
     a->bubbleAction(background_);
     if (makeUp_) a->bubbleAction(buttonOf(makeUp_));
@@ -436,20 +429,15 @@ void SignInLayer::inCallback() {
 }
 
 void SignInLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     for (tk::Menu* m : {close_, makeUp_, ok_})
         if (m) m->setEnabled(false);
-    TopInformation::getInstance()->topInfoAct();
-    ActionUtil::getInstance()->layerAction(
-        content_, {0, tk::Director::getInstance()->getVisibleSize().height}, [this] { outCallback(); });
+    slideOut(content_, [this] { outCallback(); });
 }
 
 void SignInLayer::outCallback() {
-    GameData::getInstance()->returnLayer = 70000;
     removeTouchEvent();
-    tk::RefPtr<tk::Node> keep(this);
-    removeFromParent();
+    close();
 }
 
 void registerSignInScreen() {

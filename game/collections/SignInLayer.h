@@ -3,12 +3,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 #include <array>
 
 // The daily sign-in over the map (tag 70006, z 10): a 29-day calendar on three swiped pages. A day
 // is granted by the daily check after five finished shifts and claimed as the popup opens; missed
 // days can be bought back for cash.
-class SignInLayer : public tk::Layer {
+class SignInLayer : public PopupLayer {
 public:
     static constexpr int kTag = 70006, kZ = 10;
     static constexpr int kCloseTag = 0, kMakeUpTag = 1, kOkTag = 2;
@@ -76,7 +77,6 @@ private:
     float threshold_ = 0;
     float startX_ = 0;
     int page_ = 0;
-    bool leaving_ = false;
     tk::RefPtr<tk::Layer> content_;
     tk::RefPtr<tk::EventListenerTouchOneByOne> swipeListener_;
     tk::Sprite* background_ = nullptr;

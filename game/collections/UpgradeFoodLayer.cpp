@@ -8,8 +8,6 @@
 #include "data/SaveKeys.h"
 #include "data/TextTemplate.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/ReadJson.h"
@@ -49,14 +47,10 @@ tk::Node* buttonOf(tk::Menu* menu) {
 } // namespace
 
 bool UpgradeFoodLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     ImageControl::initImageResourse(kSheet);
     ImageControl::initImageResourse(kPublicSheet); // the close button
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    GameData::getInstance()->returnLayer = kTag;
+    claimReturnLayer(kTag);
     initSkin();
     inAction();
     return true;
@@ -102,7 +96,7 @@ void UpgradeFoodLayer::updataCount() {
 
 void UpgradeFoodLayer::menuCallback(tk::Ref* sender) {
     auto* item = dynamic_cast<tk::Node*>(sender);
-    if (!item || leaving_) return;
+    if (!item || isLeaving()) return;
     switch (item->getTag()) {
     case kReset:
         reset();
@@ -146,13 +140,11 @@ void UpgradeFoodLayer::reset() {
 }
 
 void UpgradeFoodLayer::inAction() {
-    TopInformation::getInstance()->topInfoAct();
-    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+    slideIn(content_, [this] { inCallback(); });
 }
 
 void UpgradeFoodLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     ActionUtil* a = ActionUtil::getInstance();
     a->bubbleAction(background_);
     a->bubbleAction(buttonOf(reset_));
@@ -160,20 +152,15 @@ void UpgradeFoodLayer::inCallback() {
 }
 
 void UpgradeFoodLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     close_->setEnabled(false);
     ok_->setEnabled(false);
     reset_->setEnabled(false);
-    TopInformation::getInstance()->topInfoAct();
-    ActionUtil::getInstance()->layerAction(
-        content_, {0, tk::Director::getInstance()->getVisibleSize().height}, [this] { outCallback(); });
+    slideOut(content_, [this] { outCallback(); });
 }
 
 void UpgradeFoodLayer::outCallback() {
-    GameData::getInstance()->returnLayer = 70000;
-    tk::RefPtr<tk::Node> keep(this);
-    removeFromParent();
+    close();
 }
 
 void registerFoodUpgradeScreen() {

@@ -3,12 +3,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 
 class UpgradeFoodTableView;
 
 // The food upgrade screen over the map (tag 70003): the stars left to spend, the list of unlocked
 // ingredients with their upgrades, a reset that gives the spent stars back for cash, close and OK.
-class UpgradeFoodLayer : public tk::Layer {
+class UpgradeFoodLayer : public PopupLayer {
 public:
     static constexpr int kTag = 70003, kZ = 10;
     static constexpr int kListTag = 100, kListZ = 1, kContentZ = 2;
@@ -42,7 +43,6 @@ private:
     tk::Label* count_ = nullptr;
     tk::Menu *close_ = nullptr, *reset_ = nullptr, *ok_ = nullptr;
     UpgradeFoodTableView* list_ = nullptr;
-    bool leaving_ = false;
 };
 
 // Makes the screen openable by its tag (the side menu and the store open it through the ScreenRegistry).

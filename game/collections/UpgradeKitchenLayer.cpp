@@ -4,8 +4,6 @@
 #include "collections/UpgradeKitchenTableView.h"
 #include "data/GameData.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
@@ -13,7 +11,6 @@
 #include "framework/PopupMotion.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
-#include "framework/TopInformation.h"
 #include "framework/Utils.h"
 
 namespace {
@@ -32,14 +29,10 @@ void registerKitchenUpgradeScreen() {
 }
 
 bool UpgradeKitchenLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     // This screen's sheet, the bought stamp, the event badge, the close button.
     for (int sheet : {26, 32, 34, 35}) ImageControl::initImageResourse(sheet);
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    GameData::getInstance()->returnLayer = kTag;
+    claimReturnLayer(kTag);
     initSkin();
     inAction();
     return true;
@@ -84,7 +77,7 @@ void UpgradeKitchenLayer::mulitplexSkin() {
 }
 
 void UpgradeKitchenLayer::toggleCallback(tk::Ref* sender) {
-    if (leaving_) return;
+    if (isLeaving()) return;
     if (!PopupMotion::selectTab(tabs_, dynamic_cast<tk::MenuItemToggle*>(sender), current_, multiplex_))
         return;
     Utils::getInstance()->addParticle("lz/particle_dianjishicai3.plist",
@@ -92,28 +85,26 @@ void UpgradeKitchenLayer::toggleCallback(tk::Ref* sender) {
 }
 
 void UpgradeKitchenLayer::inAction() {
-    PopupMotion::slideIn(content_, [this] { inCallback(); });
+    slideIn(content_, [this] { inCallback(); });
 }
 
 void UpgradeKitchenLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     ActionUtil::getInstance()->bubbleAction(background_);
 }
 
 void UpgradeKitchenLayer::menuCallback(tk::Ref*) {
-    if (leaving_) return;
+    if (isLeaving()) return;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     outAction();
 }
 
 void UpgradeKitchenLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     close_->setEnabled(false);
-    PopupMotion::slideOut(content_, [this] { outCallback(); });
+    slideOut(content_, [this] { outCallback(); });
 }
 
 void UpgradeKitchenLayer::outCallback() {
-    GameData::getInstance()->returnLayer = 70000;
-    removeFromParent();
+    close();
 }

@@ -4,6 +4,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 #include <array>
 
 class TableViewUpCook;
@@ -11,7 +12,7 @@ class UpgradeKitchenTableView;
 
 // The kitchen upgrade popup over the map (tag 70001): kitchenware, drinks and snacks, and facilities
 // on three tabs, each a list in one multiplex layer. The store reopens it by returnLayer.
-class UpgradeKitchenLayer : public tk::Layer {
+class UpgradeKitchenLayer : public PopupLayer {
 public:
     static constexpr int kTag = 70001, kZ = 10;
     static constexpr int kMultiplexZ = 9, kTabZ = 10, kParticleZ = 11;
@@ -47,7 +48,6 @@ private:
     UpgradeKitchenTableView* sales_ = nullptr;
     TableViewUpCook* facilities_ = nullptr;
     int current_ = 0;
-    bool leaving_ = false;
 };
 
 // Puts the screen's maker under its tag for the side menu and the store.

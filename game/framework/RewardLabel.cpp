@@ -6,7 +6,6 @@
 #include "data/SaveKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
@@ -60,7 +59,8 @@ const char* RewardLabel::featureIcon(int marker) {
 }
 
 bool RewardLabel::init() {
-    if (!Layer::init()) return false;
+    // The flying feature icon lets the map be played under it; only the panel takes the touches.
+    if (!initWithoutSwallowing()) return false;
     auto* gd = GameData::getInstance();
     chosen = chooseMilestone(gd->levelMax, [](const Milestone& m) {
         return ConfigXml::getProp(SaveKeys::kPlayer, milestoneKey(m).c_str()) != 0;
@@ -74,7 +74,7 @@ bool RewardLabel::init() {
 
 void RewardLabel::onEnter() {
     Layer::onEnter();
-    if (mLayer || leaving_) return;
+    if (mLayer || isLeaving()) return;
     if (!chosen) {
         // Nothing to give: gone on the next frame (not while the parent is adding it).
         scheduleOnce([this](float) { leave(); }, 0, "leave");
@@ -88,10 +88,7 @@ void RewardLabel::onEnter() {
 
 void RewardLabel::showPanel() {
     // The map under the panel must not open a preview or the side menu while it is up.
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    swallowTouches();
     for (int sheet : {kPublicSheet, kClosingSheet, kRouletteSheet, kBarSheet})
         ImageControl::initImageResourse(sheet);
     auto* u = Utils::getInstance();
@@ -163,7 +160,7 @@ void RewardLabel::markCollected() {
 }
 
 void RewardLabel::collect() {
-    if (leaving_ || !chosen) return;
+    if (isLeaving() || !chosen) return;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3", false);
     auto* gd = GameData::getInstance();
     if (coins > 0) {
@@ -185,8 +182,7 @@ void RewardLabel::collect() {
 }
 
 void RewardLabel::leave() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     auto* gd = GameData::getInstance();
     // A player before the first lesson gets the lesson's pointer next, which covers everything but
     // level 1: a calendar opened now could not be closed. It waits for the map's sign-in button.

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Layer.h"
 #include "framework/MilestoneRewards.h"
+#include "framework/PopupLayer.h"
 #include <functional>
 
 // The milestone reward panel the level map shows after certain levels. On entering it chooses the
@@ -9,7 +10,7 @@
 // paid one never returns; 201-205 fly a feature icon to its map button and are marked on arrival. With
 // nothing to give it leaves at once. Leaving opens the sign-in screen when one is due and its red point is
 // set.
-class RewardLabel : public tk::Layer {
+class RewardLabel : public PopupLayer {
 public:
     static constexpr int kSignInTag = 70006, kSignInZ = 10;
     static constexpr float kFeatureFlight = 0.5f;
@@ -43,5 +44,4 @@ private:
     void showPanel();
     void markCollected();
     void flyFeature();
-    bool leaving_ = false;
 };

@@ -5,8 +5,6 @@
 #include "data/SaveKeys.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
@@ -14,7 +12,6 @@
 #include "framework/ScreenRegistry.h"
 #include "framework/SettingRules.h"
 #include "framework/SoundData.h"
-#include "framework/TopInformation.h"
 #include "framework/Utils.h"
 
 #include <string>
@@ -46,12 +43,8 @@ tk::MenuItemToggle* toggleOf(tk::Menu* menu) {
 } // namespace
 
 bool SettingLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     for (int sheet : {kSheet, kHintSheet, kPublicSheet}) ImageControl::initImageResourse(sheet);
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     initSkin();
     inAction();
     return true;
@@ -104,7 +97,7 @@ tk::MenuItemToggle* SettingLayer::languageToggle(int position) const {
 
 void SettingLayer::menuCallback(tk::Ref* sender) {
     auto* item = dynamic_cast<tk::Node*>(sender);
-    if (!item || leaving_) return;
+    if (!item || isLeaving()) return;
     SoundData::getInstance()->playSound(kClick);
     switch (item->getTag()) {
     case kClose:
@@ -123,7 +116,7 @@ void SettingLayer::menuCallback(tk::Ref* sender) {
 
 void SettingLayer::toggleCallback(tk::Ref* sender) {
     auto* toggle = dynamic_cast<tk::MenuItemToggle*>(sender);
-    if (!toggle || leaving_) return;
+    if (!toggle || isLeaving()) return;
     const bool on = toggle->getSelectedIndex() == 0;
     if (toggle->getTag() == kMusic)
         switchMusic(on);
@@ -160,7 +153,7 @@ void SettingLayer::markLanguage(int position) {
 
 void SettingLayer::languageCallback(tk::Ref* sender) {
     auto* toggle = dynamic_cast<tk::MenuItemToggle*>(sender);
-    if (!toggle || leaving_ || tip_) return;
+    if (!toggle || isLeaving() || tip_) return;
     SoundData::getInstance()->playSound(kClick);
     const int language = settingLanguage(toggle->getTag());
     if (language < 0) return;
@@ -190,7 +183,7 @@ void SettingLayer::createTip(int language) {
 
 void SettingLayer::tipCallback(tk::Ref* sender) {
     auto* item = dynamic_cast<tk::Node*>(sender);
-    if (!item || !tip_ || leaving_ || ending_) return;
+    if (!item || !tip_ || isLeaving() || ending_) return;
     SoundData::getInstance()->playSound(kClick);
     if (item->getTag() == kTipOk) {
         ending_ = true;
@@ -208,21 +201,15 @@ void SettingLayer::tipCallback(tk::Ref* sender) {
 }
 
 void SettingLayer::inAction() {
-    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] {
-        if (!leaving_) addChild(tk::LayerColor::create(kDimColor), 0);
+    slideIn(content_, Bar::Stays, [this] {
+        if (!isLeaving()) addDimming();
     });
 }
 
 void SettingLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     for (tk::Menu* m : menus_) m->setEnabled(false);
-    ActionUtil::getInstance()->layerAction(content_,
-                                           {0, tk::Director::getInstance()->getVisibleSize().height}, [this] {
-                                               tk::RefPtr<tk::Node> keep(this);
-                                               removeFromParent();
-                                           });
+    slideOut(content_, Bar::Stays, [this] { close(); });
 }
 
 void registerSettingScreen() {

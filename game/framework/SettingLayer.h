@@ -2,12 +2,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemToggle.h"
+#include "framework/PopupLayer.h"
 #include <array>
 
 // The settings panel over the title or the map: music and sound switches, the rating hint and the
 // language choice. A new language is saved only after a confirmation and ends the app, so it takes
 // effect at the next start.
-class SettingLayer : public tk::Layer {
+class SettingLayer : public PopupLayer {
 public:
     // The maker's number with TopInformation (the map adds the panel without a tag).
     static constexpr int kKey = 70012, kZ = 16;
@@ -55,7 +56,7 @@ private:
     std::array<tk::MenuItemToggle*, 4> languages_{};
     std::vector<tk::Menu*> menus_;
     int chosen_ = -1;
-    bool leaving_ = false, ending_ = false;
+    bool ending_ = false;
 };
 
 // Makes the panel openable by its number (the map's settings button opens it through the ScreenRegistry).

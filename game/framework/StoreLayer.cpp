@@ -2,8 +2,6 @@
 
 #include "data/GameData.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
 #include "framework/CoinLayr.h"
@@ -51,13 +49,9 @@ bool StoreLayer::openOnMap(int page) {
 }
 
 bool StoreLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     ImageControl::initImageResourse(kSheet);
     ImageControl::initImageResourse(kPublicSheet); // the close button
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
     content_ = tk::Layer::create();
     addChild(content_, kContentZ);
@@ -123,14 +117,14 @@ void StoreLayer::changeMulitplex(int page) {
 
 void StoreLayer::toggleCallback(tk::Ref* sender) {
     auto* tapped = dynamic_cast<tk::MenuItemToggle*>(sender);
-    if (!tapped || leaving_) return;
+    if (!tapped || isLeaving()) return;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     changeMulitplex(tapped->getTag());
 }
 
 void StoreLayer::menuCallback(tk::Ref* sender) {
     auto* item = dynamic_cast<tk::Node*>(sender);
-    if (!item || leaving_ || item->getTag() != kClose) return;
+    if (!item || isLeaving() || item->getTag() != kClose) return;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     outAction();
 }
@@ -144,19 +138,16 @@ tk::MenuItemToggle* StoreLayer::tab(int p) const {
 }
 
 void StoreLayer::inAction() {
-    TopInformation::getInstance()->topInfoAct();
-    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+    slideIn(content_, [this] { inCallback(); });
 }
 
 void StoreLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     ActionUtil::getInstance()->bubbleAction(background_);
 }
 
 void StoreLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     close_->setEnabled(false);
     for (tk::MenuItemToggle* t : tabs_)
         if (t) t->setEnabled(false);
@@ -165,9 +156,7 @@ void StoreLayer::outAction() {
         p->unschedule("ready");
         p->ready = false;
     }
-    TopInformation::getInstance()->topInfoAct();
-    ActionUtil::getInstance()->layerAction(
-        content_, {0, tk::Director::getInstance()->getVisibleSize().height}, [this] { outCallback(); });
+    slideOut(content_, [this] { outCallback(); });
 }
 
 void StoreLayer::outCallback() {

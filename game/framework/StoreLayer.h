@@ -4,13 +4,14 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 #include "framework/StorePage.h"
 #include <array>
 
 // The store over the map or the shift (tag 2006): the coin and power exchange pages behind two tabs.
 // It leaves returnLayer alone while open, so that closing it can give the map back the popup the
 // currency bar or a hint removed to make room for it.
-class StoreLayer : public tk::Layer {
+class StoreLayer : public PopupLayer {
 public:
     static constexpr int kTag = 2006, kZ = 10;
     static constexpr int kClose = 0;
@@ -48,7 +49,6 @@ private:
     std::array<tk::RefPtr<StorePage>, 2> pages_;
     std::array<tk::MenuItemToggle*, 2> tabs_{};
     int page_ = 0;
-    bool leaving_ = false;
 };
 
 // Makes the store openable by its tag (the currency bar) and lets the bar turn an open one's page.

@@ -5,11 +5,9 @@
 #include "data/GameData.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Armature.h"
 #include "engine/scene/ArmatureDataManager.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
@@ -72,7 +70,7 @@ CheckedLayer::~CheckedLayer() {
 }
 
 bool CheckedLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     GameData* gd = GameData::getInstance();
     const bool event = gd->gameMode == 1;
     const auto& table = event ? gd->hdStarVec : gd->starVec;
@@ -81,11 +79,7 @@ bool CheckedLayer::init() {
 
     ImageControl::initImageResourse(27);
     ImageControl::initImageResourse(35);
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    gd->returnLayer = kTag;
+    claimReturnLayer(kTag);
     tk::ArmatureDataManager::getInstance()->addArmatureFileInfo("skeleton/Shanguangdonghua_1007.png",
                                                                 "skeleton/Shanguangdonghua_1007.plist",
                                                                 "skeleton/Shanguangdonghua_1007.xml");
@@ -232,7 +226,7 @@ void CheckedLayer::placeShine(int stage) {
 
 void CheckedLayer::toggleCallback(tk::Ref* sender) {
     auto* item = dynamic_cast<tk::Node*>(sender);
-    if (!item || leaving_) return;
+    if (!item || isLeaving()) return;
     selectStage(item->getTag());
 }
 
@@ -260,7 +254,7 @@ void CheckedLayer::selectStage(int s) {
 
 void CheckedLayer::menuCallback(tk::Ref* sender) {
     auto* item = dynamic_cast<tk::Node*>(sender);
-    if (!item || leaving_) return;
+    if (!item || isLeaving()) return;
     if (item->getTag() == 0) {
         SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
         outAction();
@@ -318,13 +312,11 @@ void CheckedLayer::powerCallback() {
 }
 
 void CheckedLayer::inAction() {
-    TopInformation::getInstance()->topInfoAct();
-    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+    slideIn(content_, [this] { inCallback(); });
 }
 
 void CheckedLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     for (tk::Menu* m : menus_) ActionUtil::getInstance()->bubbleAction(m);
     for (size_t i = 0; i < stars_b_.size(); ++i)
         ActionUtil::getInstance()->goalPopAction(0.15f * float(i), stars_b_[i]);
@@ -339,13 +331,10 @@ void CheckedLayer::inCallback() {
 }
 
 void CheckedLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     GameData::getInstance()->returnLayer = 70000;
     for (tk::Menu* m : menus_) m->setEnabled(false);
-    TopInformation::getInstance()->topInfoAct();
-    ActionUtil::getInstance()->layerAction(
-        content_, {0, tk::Director::getInstance()->getVisibleSize().height}, [this] { outCallback(); });
+    slideOut(content_, [this] { outCallback(); });
 }
 
 void CheckedLayer::outCallback() {

@@ -4,6 +4,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 #include "map/PreviewRules.h"
 #include <array>
 #include <vector>
@@ -11,7 +12,7 @@
 // The level preview between the map and a shift: the level's stars, the three stage tabs with their
 // goals and dishes, and the start that spends 3 power and replaces the scene with the shift. Reads
 // `level` and `gameMode` as its opener set them.
-class CheckedLayer : public tk::Layer {
+class CheckedLayer : public PopupLayer {
 public:
     static constexpr int kTag = 70002, kZ = 10;
     static constexpr int kShineTag = 1000, kGuideTag = 2007;
@@ -57,7 +58,7 @@ private:
     void start();
 
     tk::RefPtr<tk::Layer> content_;
-    bool starting_ = false, startAllowed_ = true, leaving_ = false;
+    bool starting_ = false, startAllowed_ = true;
     std::vector<tk::Sprite*> stars_b_;
     std::array<tk::Sprite*, 3> boxes_{};
     std::array<tk::MenuItemToggle*, 3> tabs_{};

@@ -3,13 +3,11 @@
 #include "data/GameData.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/SwipePages.h"
-#include "framework/TopInformation.h"
 #include "framework/Utils.h"
 #include "map/CheckedLayer.h"
 
@@ -82,7 +80,7 @@ void HallowmasLayer::onExit() {
 }
 
 bool HallowmasLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     using namespace HallowmasRules;
     GameData* gd = GameData::getInstance();
     auto* director = tk::Director::getInstance();
@@ -92,17 +90,13 @@ bool HallowmasLayer::init() {
     ImageControl::initImageResourse(35);
 
     auto* dispatcher = director->getEventDispatcher();
-    auto swallow = tk::EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    dispatcher->addEventListenerWithSceneGraphPriority(swallow, this);
     swipeListener_ = tk::EventListenerTouchOneByOne::create();
     swipeListener_->onTouchBegan = [this](tk::Touch* t, tk::Event* e) { return onTouchBegan(t, e); };
     swipeListener_->onTouchMoved = [this](tk::Touch* t, tk::Event* e) { onTouchMoved(t, e); };
     swipeListener_->onTouchEnded = [this](tk::Touch* t, tk::Event* e) { onTouchEnded(t, e); };
     swipeListener_->onTouchCancelled = [this](tk::Touch* t, tk::Event* e) { onTouchEnded(t, e); };
     dispatcher->addEventListenerWithFixedPriority(swipeListener_, kSwipePriority);
-    gd->returnLayer = kTag;
+    claimReturnLayer(kTag);
 
     content_ = tk::Layer::create();
     addChild(content_, 3);
@@ -199,7 +193,7 @@ void HallowmasLayer::removeTouchEvent() {
 
 void HallowmasLayer::menuCallback(tk::Ref* sender) {
     auto* item = dynamic_cast<tk::Node*>(sender);
-    if (!item || leaving_) return;
+    if (!item || isLeaving()) return;
     const int tag = item->getTag();
     if (tag == kCloseTag) {
         SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
@@ -226,37 +220,31 @@ void HallowmasLayer::openLevel(int level) {
         // No preview for this level: the list stays as it was.
         gd->level = oldLevel;
         gd->gameMode = oldMode;
-        gd->returnLayer = kTag;
+        claimReturnLayer(kTag);
         return;
     }
-    leaving_ = true;
+    beginLeaving();
     map->addChild(preview, CheckedLayer::kZ, CheckedLayer::kTag);
     removeTouchEvent();
     removeFromParent();
 }
 
 void HallowmasLayer::inAction() {
-    TopInformation::getInstance()->topInfoAct();
-    content_->setPosition(0, tk::Director::getInstance()->getVisibleSize().height);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+    slideIn(content_, [this] { inCallback(); });
 }
 
 void HallowmasLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     for (const auto& item : close_->getChildren()) ActionUtil::getInstance()->bubbleAction(item.get());
 }
 
 void HallowmasLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     close_->setEnabled(false);
-    TopInformation::getInstance()->topInfoAct();
-    ActionUtil::getInstance()->layerAction(
-        content_, {0, tk::Director::getInstance()->getVisibleSize().height}, [this] { outCallback(); });
+    slideOut(content_, [this] { outCallback(); });
 }
 
 void HallowmasLayer::outCallback() {
-    GameData::getInstance()->returnLayer = 70000;
     removeTouchEvent();
-    removeFromParent();
+    close();
 }

@@ -4,6 +4,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 #include "framework/SwipePages.h"
 #include <array>
 #include <string>
@@ -37,7 +38,7 @@ const char* labelFont(int starSum);
 
 // The Halloween event list over the map (tag 70010, z 10): 30 event levels on two pages of a strip
 // that is swiped sideways. Tapping an open level opens its preview in event mode and closes the list.
-class HallowmasLayer : public tk::Layer {
+class HallowmasLayer : public PopupLayer {
 public:
     static constexpr int kTag = 70010, kZ = 10;
     static constexpr int kCloseTag = 0;
@@ -86,5 +87,4 @@ private:
     int page_ = 0;
     // The last touch travelled far enough to count as a swipe: the button under it does not fire.
     bool swiped_ = false;
-    bool leaving_ = false;
 };

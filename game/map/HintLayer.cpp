@@ -5,8 +5,6 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Concat.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/PlatfromBridge.h"
@@ -32,14 +30,10 @@ bool HintLayer::showOnce(int type) {
 }
 
 bool HintLayer::init(int type) {
-    if (!Layer::init() || type < HINT_FREE_SPIN || type > HINT_NEW_VERSION) return false;
+    if (type < HINT_FREE_SPIN || type > HINT_NEW_VERSION || !PopupLayer::init()) return false;
     type_ = type;
     ImageControl::initImageResourse(38);
     ImageControl::initImageResourse(35);
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
     auto content = tk::Layer::create();
     content_ = content;
@@ -84,21 +78,19 @@ bool HintLayer::init(int type) {
 }
 
 void HintLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     for (tk::Menu* m : menus_) ActionUtil::getInstance()->bubbleAction(m);
 }
 
 void HintLayer::outAction() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (!beginLeaving()) return;
     for (tk::Menu* m : menus_) m->setEnabled(false);
-    const float h = tk::Director::getInstance()->getVisibleSize().height;
-    ActionUtil::getInstance()->layerAction(content_, {0, h}, [this] { removeFromParent(); });
+    slideOut(content_, Bar::Stays, [this] { close(); });
 }
 
 void HintLayer::menuCallback(tk::Ref* sender) {
     auto* item = dynamic_cast<tk::Node*>(sender);
-    if (!item || leaving_) return;
+    if (!item || isLeaving()) return;
     const int tag = item->getTag();
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     GameData* gd = GameData::getInstance();

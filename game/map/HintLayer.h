@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "framework/PopupLayer.h"
 #include <functional>
 #include <vector>
 
@@ -14,7 +15,7 @@ enum HINT_TYPE : int {
 
 // The modal hint popup of one of five types with its action buttons (tags as PreviewRules::hintButtons
 // lists them; 0 closes). Openers add it to the running scene at z 16, tag 70011.
-class HintLayer : public tk::Layer {
+class HintLayer : public PopupLayer {
 public:
     static constexpr int kTag = 70011, kZ = 16;
     static constexpr unsigned kSpinPrice = 500;
@@ -26,7 +27,7 @@ public:
     // roulette screen installs one, the coin spin is refused without charging.
     static std::function<bool(tk::Node* scene)> openRoulette;
 
-    using tk::Layer::init;
+    using PopupLayer::init;
     bool init(int type);
     void menuCallback(tk::Ref* sender);
     void outAction();
@@ -39,5 +40,4 @@ private:
     tk::RefPtr<tk::Node> content_;
     std::vector<tk::Menu*> menus_;
     int type_ = 0;
-    bool leaving_ = false;
 };

@@ -3,8 +3,6 @@
 #include "data/GameData.h"
 #include "data/TextTemplate.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/NumberFormat.h"
@@ -24,15 +22,6 @@ std::string localized(const char* pattern) {
 }
 
 } // namespace
-
-bool LockPopupLayer::init() {
-    if (!Layer::init()) return false;
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    return true;
-}
 
 std::string LockPopupLayer::lockText(int level) {
     const MapRules::LockNeed* need = MapRules::lockNeed(level);
@@ -62,7 +51,7 @@ void LockPopupLayer::initSkin(int level) {
     tk::Vec2 home = content_->getPosition();
     content_->setPosition(home + tk::Vec2(0, VisibleRect::top().y));
     ActionUtil::getInstance()->layerAction(content_, home, [this] {
-        addChild(tk::LayerColor::create(kDimColor), 0);
+        addDimming();
         ActionUtil::getInstance()->bubbleAction(ok_);
     });
 }
@@ -77,8 +66,5 @@ void LockPopupLayer::menuCallback(tk::Ref*) {
         if (auto* map = scene ? scene->getChildByTag<LevelScene>(LevelScene::kLayerTag) : nullptr)
             map->updataLock();
     }
-    ActionUtil::getInstance()->layerAction(content_, {0, VisibleRect::top().y}, [this] {
-        tk::RefPtr<tk::Node> keep(this);
-        removeFromParent();
-    });
+    slideOut(content_, Bar::Stays, [this] { close(); });
 }

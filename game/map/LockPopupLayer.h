@@ -2,14 +2,14 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "framework/PopupLayer.h"
 
 // The lock's popup: the requirement of the block (or the closing text at the final lock) and one OK
 // button that opens the block when the requirement is met and closes the popup in every case. Every
 // touch is swallowed while it is up.
-class LockPopupLayer : public tk::Layer {
+class LockPopupLayer : public PopupLayer {
 public:
     static tk::RefPtr<LockPopupLayer> create() { return tk::makeRef<LockPopupLayer>(); }
-    bool init() override;
 
     void initSkin(int level);
     void menuCallback(tk::Ref* sender);

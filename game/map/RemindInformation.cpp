@@ -40,15 +40,11 @@ RemindInformation::~RemindInformation() {
 }
 
 bool RemindInformation::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     ImageControl::initImageResourse(33);
     for (int sheet : {19, 20, 32, 35}) ImageControl::initImageResourse(sheet);
     notices_ = remindVec;
     auto* dispatcher = tk::Director::getInstance()->getEventDispatcher();
-    auto swallow = tk::EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    dispatcher->addEventListenerWithSceneGraphPriority(swallow, this);
     tapListener_ = tk::EventListenerTouchOneByOne::create();
     tapListener_->onTouchBegan = [this](tk::Touch*, tk::Event*) {
         if (!tapsAllowed_) return false;
@@ -120,5 +116,5 @@ void RemindInformation::finish() {
         tk::Director::getInstance()->getEventDispatcher()->removeEventListener(tapListener_);
         tapListener_.reset();
     }
-    removeFromParent();
+    close();
 }

@@ -1,13 +1,14 @@
 #pragma once
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Layer.h"
+#include "framework/PopupLayer.h"
 #include "map/RemindModel.h"
 #include <vector>
 
 // The notice banners of the map: what has become available since the player last saw it, one banner
 // at a time sliding down from the top; each is saved as seen ("ALL_%d") once it has arrived. A tap
 // while a banner rests sends it up early. The layer removes itself after the last one.
-class RemindInformation : public tk::Layer {
+class RemindInformation : public PopupLayer {
 public:
     static constexpr int kZ = 1000, kTapPriority = -2;
     static constexpr float kDropTime = 0.5f, kSettleTime = 0.05f, kRestTime = 3.0f, kSettle = 20;

@@ -7,7 +7,6 @@
 #include "data/SaveKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/scene/Armature.h"
 #include "engine/scene/ArmatureDataManager.h"
 #include "engine/scene/MenuItem.h"
@@ -31,13 +30,9 @@ tk::Size screen() {
 } // namespace
 
 bool Studyed::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     for (int sheet : {11, 41, 45}) ImageControl::initImageResourse(sheet);
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     addArmature("skeleton/Guangquan_1008");
     addArmature("skeleton/Shanliang_1008");
     addArmature("skeleton/Yyanwudonghua_1007new");
@@ -163,5 +158,5 @@ void Studyed::confirm() {
             if (fresh) host->addChild(fresh, CheckedLayer::kZ, CheckedLayer::kTag);
         }
     }
-    removeFromParent();
+    close();
 }

@@ -3,6 +3,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 #include <array>
 #include <utility>
 
@@ -11,7 +12,7 @@ class FoodMenuTableView;
 // The new-dish reveal: a flash, the dish dropping in 27 frame steps with smoke, then on a tap the
 // banner and the confirm button. Confirming saves the dish as shown ("ACC_%d" = 2) and refreshes the
 // food menu or reopens the level preview.
-class Studyed : public tk::Layer {
+class Studyed : public PopupLayer {
 public:
     static constexpr int kSteps = 27, kSmokeAfter = 9;
     static constexpr float kStep = 1.0f / 60;

@@ -7,7 +7,6 @@
 #include "data/SaveKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/NumberFormat.h"
@@ -37,11 +36,7 @@ void setKey(const std::string& key, int value) {
 } // namespace
 
 bool ClosingLayer::initSkin(int stars, int hearts, int served, int lost) {
-    if (!Layer::init()) return false;
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    if (!PopupLayer::init()) return false;
     ImageControl::initImageResourse(17);
 
     auto* gd = GameData::getInstance();
@@ -192,8 +187,7 @@ void ClosingLayer::onEnter() {
     Layer::onEnter();
     if (entered_) return;
     entered_ = true;
-    content->setPosition(0, VisibleRect::top().y);
-    ActionUtil::getInstance()->layerAction(content, {0, 0}, [this] {
+    slideIn(content, Bar::Stays, [this] {
         // Pop each button about its own centre: a menu spans the screen, so scaling it would fly the
         // buttons in from the middle.
         for (auto* b : buttons)

@@ -3,13 +3,14 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 #include <vector>
 
 // The end screen of a shift: stars, goal marks, earnings, hearts, served and lost guests. It stores the
 // result (best stars, the next stage or level opened, the sign-in play counter), counts the earnings
 // into the player's coins, pays a first three-star reward, and offers the map, a replay or the next
 // stage.
-class ClosingLayer : public tk::Layer {
+class ClosingLayer : public PopupLayer {
 public:
     static constexpr int kNextTag = 0, kReplayTag = 1, kLevelsTag = 2;
 

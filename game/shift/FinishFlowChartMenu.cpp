@@ -2,8 +2,6 @@
 
 #include "engine/base/Concat.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/MenuItem.h"
 #include "framework/ImageControl.h"
 #include "framework/Utils.h"
@@ -18,14 +16,10 @@ tk::RefPtr<FinishFlowChartMenu> FinishFlowChartMenu::create(const FoodMenu& reco
 }
 
 bool FinishFlowChartMenu::initSkin(const FoodMenu& record) {
-    if (!tk::Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     dishId = record.id;
     ImageControl::initImageResourse(FinishFlowChart::kWareSheet); // the kitchenware pictures; loaded once
-    swallow_ = tk::EventListenerTouchOneByOne::create();
-    swallow_->setSwallowTouches(true);
-    swallow_->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow_, this);
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
 
     auto* u = Utils::getInstance();
     // The closing button covers the screen; it is drawn above the card so a tap anywhere reaches it.
@@ -63,6 +57,5 @@ bool FinishFlowChartMenu::initSkin(const FoodMenu& record) {
 }
 
 void FinishFlowChartMenu::menuCallback(tk::Ref*) {
-    tk::RefPtr<FinishFlowChartMenu> keep(this);
-    removeFromParent();
+    close();
 }

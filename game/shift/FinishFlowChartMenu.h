@@ -1,14 +1,11 @@
 #pragma once
 #include "data/FoodMenu.h"
 #include "engine/scene/Layer.h"
-
-namespace tk {
-class EventListenerTouchOneByOne;
-}
+#include "framework/PopupLayer.h"
 
 // The food menu's recipe card: a modal layer over the list, with the dish's number, name, picture,
 // price and recipe. A tap anywhere closes it.
-class FinishFlowChartMenu : public tk::Layer {
+class FinishFlowChartMenu : public PopupLayer {
 public:
     static constexpr int kCloseTag = 0;
 
@@ -17,7 +14,4 @@ public:
     void menuCallback(tk::Ref* sender);
 
     int dishId = 0;
-
-private:
-    tk::RefPtr<tk::EventListenerTouchOneByOne> swallow_;
 };

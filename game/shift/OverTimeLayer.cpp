@@ -3,8 +3,6 @@
 #include "data/AchievementData.h"
 #include "data/GameData.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "framework/ActionUtil.h"
@@ -12,15 +10,10 @@
 #include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
-#include "framework/VisibleRect.h"
 
 bool OverTimeLayer::initSkin(std::function<void(int)> choice) {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     choice_ = std::move(choice);
-    auto listener = tk::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     ImageControl::initImageResourse(21);
 
     auto* u = Utils::getInstance();
@@ -59,12 +52,11 @@ void OverTimeLayer::onEnter() {
     Layer::onEnter();
     if (entered_) return;
     entered_ = true;
-    content_->setPosition(0, VisibleRect::top().y);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+    slideIn(content_, Bar::Stays, [this] { inCallback(); });
 }
 
 void OverTimeLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     for (auto& child : content_->getChildren())
         if (dynamic_cast<tk::Menu*>(child.get()))
             // each button about its own centre, not the screen-wide menu's
@@ -101,7 +93,6 @@ void OverTimeLayer::close(int choice) {
     chosen_ = true;
     auto report = choice_;
     tk::RefPtr<OverTimeLayer> self(this);
-    ActionUtil::getInstance()->layerAction(content_, {0, VisibleRect::top().y},
-                                           [self] { self->removeFromParent(); });
+    slideOut(content_, Bar::Stays, [self] { self->removeFromParent(); });
     if (report) report(choice);
 }

@@ -1,11 +1,12 @@
 #pragma once
 #include "engine/scene/Layer.h"
+#include "framework/PopupLayer.h"
 #include <array>
 #include <functional>
 
 // The overtime offer of a shift that missed a goal: 10 more seconds for 6 cash or 20 for 10 cash,
 // or close. Modal while it is shown; reports the choice (0 closed, 1 or 2 bought) once.
-class OverTimeLayer : public tk::Layer {
+class OverTimeLayer : public PopupLayer {
 public:
     static constexpr std::array<int, 2> kExtraSeconds{10, 20};
     static constexpr std::array<int, 2> kPrice{6, 10};

@@ -5,16 +5,13 @@
 #include "data/SaveKeys.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/platform/Clock.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
-#include "framework/VisibleRect.h"
 #include "map/LevelScene.h"
 #include "shift/GameScene.h"
 
@@ -45,12 +42,8 @@ uint32_t creditStillTime(PowerState& s, uint32_t openedAt, uint32_t now) {
 }
 
 bool PauseLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     ImageControl::initImageResourse(kSheet);
-    auto modal = tk::EventListenerTouchOneByOne::create();
-    modal->setSwallowTouches(true);
-    modal->onTouchBegan = [](tk::Touch*, tk::Event*) { return true; };
-    tk::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(modal, this);
     openedAt = nowStamp();
 
     auto* u = Utils::getInstance();
@@ -88,14 +81,13 @@ void PauseLayer::onEnter() {
     Layer::onEnter();
     if (entered_) return;
     entered_ = true;
-    content_->setPosition(0, VisibleRect::top().y);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+    slideIn(content_, Bar::Stays, [this] { inCallback(); });
 }
 
 void PauseLayer::inCallback() {
     if (left_ || arrived_) return;
     arrived_ = true;
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     tk::Director::getInstance()->pause();
     SoundData::getInstance()->pauseMusic();
     SoundData::getInstance()->pauseSound();
@@ -195,8 +187,7 @@ void PauseLayer::close() {
     sound->resumeSound();
     content_->stopAllActions();
     tk::RefPtr<PauseLayer> self(this);
-    ActionUtil::getInstance()->layerAction(content_, {0, VisibleRect::top().y},
-                                           [self] { self->removeFromParent(); });
+    slideOut(content_, Bar::Stays, [self] { self->removeFromParent(); });
     updatePower();
 }
 

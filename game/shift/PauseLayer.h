@@ -2,6 +2,7 @@
 #include "data/PowerClock.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItemToggle.h"
+#include "framework/PopupLayer.h"
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +14,7 @@ uint32_t creditStillTime(PowerState& s, uint32_t openedAt, uint32_t now);
 // The shift's pause menu: music and sound switches, replay for 3 power, the way out to the map and
 // close. Once it has slid in the whole game stands still and is silent; because the power clock
 // stands still with it, the menu credits the real time that passed itself. Modal while shown.
-class PauseLayer : public tk::Layer {
+class PauseLayer : public PopupLayer {
 public:
     static constexpr int kZOrder = 100, kTag = 2001;
     static constexpr int kMusicTag = 0, kSoundTag = 1, kReplayTag = 2, kQuitTag = 3, kCloseTag = 4;

@@ -2,7 +2,6 @@
 
 #include "data/GameData.h"
 #include "engine/core/Director.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/ProgressTimer.h"
@@ -11,7 +10,6 @@
 #include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
-#include "framework/VisibleRect.h"
 #include "map/NewGuideLayer.h"
 #include "shift/CookingLine.h"
 #include "shift/FoodIngredients.h"
@@ -63,18 +61,14 @@ bool shown(const tk::Sprite* mark) {
 } // namespace
 
 bool PhoneLayer::init() {
-    if (!Layer::init()) return false;
+    if (!PopupLayer::init()) return false;
     ImageControl::initImageResourse(kSheet);
-    auto* dispatcher = tk::Director::getInstance()->getEventDispatcher();
-    auto modal = tk::EventListenerTouchOneByOne::create();
-    modal->setSwallowTouches(true);
     // In the lesson the cells have no listener of their own: a touch through the lesson's hole picks.
-    modal->onTouchBegan = [this](tk::Touch*, tk::Event*) {
+    swallowListener()->onTouchBegan = [this](tk::Touch*, tk::Event*) {
         if (guideCell >= 0 && NewGuideLayer::state == GUIDE_PHONE_PICK && getChildByTag(NewGuideLayer::kTag))
             guideFunc1();
         return true;
     };
-    dispatcher->addEventListenerWithSceneGraphPriority(modal, this);
 
     auto* u = Utils::getInstance();
     auto* gd = GameData::getInstance();
@@ -231,12 +225,11 @@ void PhoneLayer::onEnter() {
     Layer::onEnter();
     if (entered_) return;
     entered_ = true;
-    content_->setPosition(0, VisibleRect::top().y);
-    ActionUtil::getInstance()->layerAction(content_, {0, 0}, [this] { inCallback(); });
+    slideIn(content_, Bar::Stays, [this] { inCallback(); });
 }
 
 void PhoneLayer::inCallback() {
-    addChild(tk::LayerColor::create(kDimColor), 0);
+    addDimming();
     for (tk::Node* b : buttons_) ActionUtil::getInstance()->bubbleAction(b, 0, 255);
 }
 
@@ -414,8 +407,7 @@ void PhoneLayer::close() {
         cellListener = nullptr;
     }
     tk::RefPtr<PhoneLayer> self(this);
-    ActionUtil::getInstance()->layerAction(content_, {0, VisibleRect::top().y},
-                                           [self] { self->removeFromParent(); });
+    slideOut(content_, Bar::Stays, [self] { self->removeFromParent(); });
 }
 
 GameScene* PhoneLayer::shift() const {

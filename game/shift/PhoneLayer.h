@@ -3,6 +3,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "framework/PopupLayer.h"
 #include "shift/PhoneRules.h"
 #include <array>
 #include <vector>
@@ -15,7 +16,7 @@ class GameScene;
 // normal delivery (refilled after the telephone's delivery time, the lines stay busy until then) or
 // by express (the fee on top, refilled at once). Paid from the shift's earnings. Modal while shown;
 // it also carries the phone lesson's steps in the screen.
-class PhoneLayer : public tk::Layer {
+class PhoneLayer : public PopupLayer {
 public:
     static constexpr int kZOrder = 100;
     static constexpr int kCloseTag = 0, kNormalTag = 1, kExpressTag = 2;
