@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/HostChannel.h"
 #include "framework/PlatfromBridge.h"
+#include "framework/ScreenTags.h"
 #include "framework/SoundData.h"
 #include "shift/PauseLayer.h"
 
@@ -15,13 +16,10 @@
 
 namespace {
 
-constexpr int kShiftLayerTag = 103;
-constexpr int kPausePanelTag = 2001;
-
 tk::Node* pausePanel() {
     auto* scene = tk::Director::getInstance()->getRunningScene();
-    auto* shift = scene ? scene->getChildByTag(kShiftLayerTag) : nullptr;
-    return shift ? shift->getChildByTag(kPausePanelTag) : nullptr;
+    auto* shift = scene ? scene->getChildByTag(ScreenTags::kShiftLayer) : nullptr;
+    return shift ? shift->getChildByTag(ScreenTags::kPause) : nullptr;
 }
 
 // The scheduler is the director's; a key of its own keeps this step apart from every node's.

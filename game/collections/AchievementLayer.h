@@ -3,6 +3,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 
 class AchievementTableView;
 
@@ -10,7 +11,7 @@ class AchievementTableView;
 // and rewards, claimed one tier per tap.
 class AchievementLayer : public PopupLayer {
 public:
-    static constexpr int kTag = 70005, kZ = 10;
+    static constexpr int kTag = ScreenTags::kAchievements, kZ = 10;
     static constexpr int kListTag = 100, kListZ = 1, kContentZ = 2;
     static constexpr int kClose = 0;
 

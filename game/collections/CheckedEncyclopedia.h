@@ -3,6 +3,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include <vector>
 
 namespace tk {
@@ -15,7 +16,7 @@ class Menu;
 class CheckedEncyclopedia : public PopupLayer {
 public:
     static constexpr int kCloseTag = 0;
-    static constexpr int kShiftLayerTag = 103;
+    static constexpr int kShiftLayerTag = ScreenTags::kShiftLayer;
 
     static tk::RefPtr<CheckedEncyclopedia> create(const BkModel& model) {
         auto card = tk::makeRef<CheckedEncyclopedia>();

@@ -5,6 +5,7 @@
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include <array>
 
 class EncyclopediaTableView;
@@ -13,7 +14,7 @@ class EncyclopediaTableView;
 // in a multiplex layer. Cards open above it on the running scene; the store reopens it by returnLayer.
 class EncyclopediaLayer : public PopupLayer {
 public:
-    static constexpr int kTag = 70009, kZ = 10;
+    static constexpr int kTag = ScreenTags::kEncyclopedia, kZ = 10;
     static constexpr int kClose = 0;
     static constexpr int kContentZ = 2, kCloseZ = 3, kMultiplexZ = 9, kTabZ = 10, kParticleZ = 11;
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 
 class FoodMenuTableView;
 
@@ -11,7 +12,7 @@ class FoodMenuTableView;
 // list. Opened from the side menu and, with a dish to introduce, from the level preview.
 class FoodMenuLayer : public PopupLayer {
 public:
-    static constexpr int kTag = 70004, kZ = 10;
+    static constexpr int kTag = ScreenTags::kFoodMenu, kZ = 10;
 
     static tk::RefPtr<FoodMenuLayer> create() { return tk::makeRef<FoodMenuLayer>(); }
     // Adds a food menu to the map (or the running scene) introducing `dishId` (0 for none), unless one

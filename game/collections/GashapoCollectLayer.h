@@ -5,6 +5,7 @@
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include <array>
 
 class TableViewGashapo;
@@ -13,7 +14,7 @@ class TableViewGashapo;
 // in a multiplex layer. The store reopens it by returnLayer.
 class GashapoCollectLayer : public PopupLayer {
 public:
-    static constexpr int kTag = 70008;
+    static constexpr int kTag = ScreenTags::kCapsuleBook;
     static constexpr int kCloseZ = 3, kMultiplexZ = 9, kTabZ = 10, kParticleZ = 11;
 
     static tk::RefPtr<GashapoCollectLayer> create() { return tk::makeRef<GashapoCollectLayer>(); }

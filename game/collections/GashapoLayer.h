@@ -5,6 +5,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include <array>
 
 // The capsule machine over the map (tag 70007): a small draw from the common pool and a large one
@@ -12,7 +13,7 @@
 // off, then hands the capsule to the reveal (ShowGashapo). The store reopens it by returnLayer.
 class GashapoLayer : public PopupLayer {
 public:
-    static constexpr int kTag = 70007;
+    static constexpr int kTag = ScreenTags::kCapsuleMachine;
     static constexpr int kClose = 0, kSmall = 1, kLarge = 2, kCoinBox = 3;
     static constexpr int kMachineTag = 123, kRevealZ = 2;
     static constexpr float kDrawSeconds = 3;

@@ -3,6 +3,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include <vector>
 
 // Pointer animations: the kick at the start of a spin, its flutter while the wheel runs, and its
@@ -14,9 +15,9 @@ enum XYZP_SJX : int { XYZP_SJX_START = 0, XYZP_SJX_LOOP = 1, XYZP_SJX_END = 2 };
 // popup closes the wheel once its prize is collected.
 class RouletteLayer : public PopupLayer {
 public:
-    static constexpr int kTag = 2003, kZ = 100;
+    static constexpr int kTag = ScreenTags::kRoulette, kZ = 100;
     static constexpr int kSpin = 1;
-    static constexpr int kWinTag = 2004, kWinZ = 2;
+    static constexpr int kWinTag = ScreenTags::kRouletteWin, kWinZ = 2;
     static constexpr float kBlurInterval = 0.1f, kWinDelay = 0.5f;
 
     static tk::RefPtr<RouletteLayer> create() { return tk::makeRef<RouletteLayer>(); }

@@ -4,6 +4,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include <array>
 
 // The daily sign-in over the map (tag 70006, z 10): a 29-day calendar on three swiped pages. A day
@@ -11,7 +12,7 @@
 // days can be bought back for cash.
 class SignInLayer : public PopupLayer {
 public:
-    static constexpr int kTag = 70006, kZ = 10;
+    static constexpr int kTag = ScreenTags::kSignIn, kZ = 10;
     static constexpr int kCloseTag = 0, kMakeUpTag = 1, kOkTag = 2;
     static constexpr int kSheet = 31, kPublicSheet = 35;
     static constexpr int kSwipePriority = -2;

@@ -4,6 +4,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 
 class UpgradeFoodTableView;
 
@@ -11,7 +12,7 @@ class UpgradeFoodTableView;
 // ingredients with their upgrades, a reset that gives the spent stars back for cash, close and OK.
 class UpgradeFoodLayer : public PopupLayer {
 public:
-    static constexpr int kTag = 70003, kZ = 10;
+    static constexpr int kTag = ScreenTags::kFoodUpgrade, kZ = 10;
     static constexpr int kListTag = 100, kListZ = 1, kContentZ = 2;
     static constexpr int kClose = 0, kReset = 1, kOk = 2;
     static constexpr float kCountInterval = 0.5f;

@@ -5,6 +5,7 @@
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include <array>
 
 class TableViewUpCook;
@@ -14,7 +15,7 @@ class UpgradeKitchenTableView;
 // on three tabs, each a list in one multiplex layer. The store reopens it by returnLayer.
 class UpgradeKitchenLayer : public PopupLayer {
 public:
-    static constexpr int kTag = 70001, kZ = 10;
+    static constexpr int kTag = ScreenTags::kKitchenUpgrade, kZ = 10;
     static constexpr int kMultiplexZ = 9, kTabZ = 10, kParticleZ = 11;
 
     static tk::RefPtr<UpgradeKitchenLayer> create() { return tk::makeRef<UpgradeKitchenLayer>(); }

@@ -5,6 +5,7 @@
 #include "data/FoodMenu.h"
 #include "data/NdModel.h"
 #include "data/UpgradeKitchen.h"
+#include "framework/ScreenTags.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -69,7 +70,7 @@ public:
     int32_t language = 0;
     int32_t pendingTip = 0;
     bool signInDot = false;
-    int32_t returnLayer = 70000;
+    int32_t returnLayer = ScreenTags::kMap;
     int32_t gameMode = 0;
 
     // Content tables built at load (see the builders in ShiftContent and StarTables).

@@ -2,6 +2,7 @@
 #include "engine/scene/Layer.h"
 #include "framework/MilestoneRewards.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include <functional>
 
 // The milestone reward panel the level map shows after certain levels. On entering it chooses the
@@ -12,7 +13,7 @@
 // set.
 class RewardLabel : public PopupLayer {
 public:
-    static constexpr int kSignInTag = 70006, kSignInZ = 10;
+    static constexpr int kSignInTag = ScreenTags::kSignIn, kSignInZ = 10;
     static constexpr float kFeatureFlight = 0.5f;
 
     static tk::RefPtr<RewardLabel> create() { return tk::makeRef<RewardLabel>(); }

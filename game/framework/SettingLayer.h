@@ -3,6 +3,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include <array>
 
 // The settings panel over the title or the map: music and sound switches, the rating hint and the
@@ -11,8 +12,8 @@
 class SettingLayer : public PopupLayer {
 public:
     // The maker's number with TopInformation (the map adds the panel without a tag).
-    static constexpr int kKey = 70012, kZ = 16;
-    static constexpr int kHintTag = 70011, kHintZ = 16, kRateHint = 4;
+    static constexpr int kKey = ScreenTags::kSettings, kZ = 16;
+    static constexpr int kHintTag = ScreenTags::kHint, kHintZ = 16, kRateHint = 4;
     // Panel buttons; the language toggles carry their position 0-3 instead.
     static constexpr int kClose = 0, kMusic = 1, kSound = 2, kRate = 3;
     // Confirmation buttons.

@@ -9,6 +9,7 @@
 #include "framework/ImageControl.h"
 #include "framework/NumberFormat.h"
 #include "framework/ScreenRegistry.h"
+#include "framework/ScreenTags.h"
 #include "framework/SoundData.h"
 #include "framework/StoreRules.h"
 #include "framework/TopInformation.h"
@@ -169,7 +170,7 @@ void StoreLayer::outCallback() {
             if (auto popup = ScreenRegistry::make(back->tag, back->arg))
                 parent->addChild(popup, back->z, back->tag);
             else
-                gd->returnLayer = 70000; // nothing to reopen: the map is in front again
+                gd->returnLayer = ScreenTags::kMap; // nothing to reopen: the map is in front again
         }
     }
     removeFromParent();

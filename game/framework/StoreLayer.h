@@ -5,6 +5,7 @@
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include "framework/StorePage.h"
 #include <array>
 
@@ -13,7 +14,7 @@
 // currency bar or a hint removed to make room for it.
 class StoreLayer : public PopupLayer {
 public:
-    static constexpr int kTag = 2006, kZ = 10;
+    static constexpr int kTag = ScreenTags::kStore, kZ = 10;
     static constexpr int kClose = 0;
     static constexpr int kContentZ = 2, kPagesZ = 1, kTabZ = 3, kParticleZ = 4;
 

@@ -1,4 +1,5 @@
 #include "framework/StoreRules.h"
+#include "framework/ScreenTags.h"
 
 #include <charconv>
 #include <limits>
@@ -55,7 +56,7 @@ bool canBuyPower(int price, uint32_t cash, int power, int powerMax) {
 }
 
 std::optional<StoreReturn> storeReturn(int returnLayer, int level) {
-    if (returnLayer < 70001 || returnLayer > 70010) return std::nullopt;
-    const int z = returnLayer == 70007 ? 16 : 10;
-    return StoreReturn{returnLayer, z, returnLayer == 70002 ? level : 0};
+    if (returnLayer < ScreenTags::kKitchenUpgrade || returnLayer > ScreenTags::kEvent) return std::nullopt;
+    const int z = returnLayer == ScreenTags::kCapsuleMachine ? 16 : 10;
+    return StoreReturn{returnLayer, z, returnLayer == ScreenTags::kPreview ? level : 0};
 }

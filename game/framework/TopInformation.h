@@ -2,6 +2,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "framework/ScreenTags.h"
 #include <functional>
 
 // The currency bar across the top of the map and the shift: cash, coins and power pills that open
@@ -9,10 +10,11 @@
 // The store it opens comes from the ScreenRegistry.
 class TopInformation : public tk::Layer {
 public:
-    static constexpr int kMapLayerTag = 102, kShiftLayerTag = 103, kStoreTag = 2006;
+    static constexpr int kMapLayerTag = ScreenTags::kMapLayer, kShiftLayerTag = ScreenTags::kShiftLayer,
+                         kStoreTag = ScreenTags::kStore;
     static constexpr int kStoreZ = 10;
     static constexpr int kCoinPage = 1, kPowerPage = 2;
-    static constexpr int kEventTag = 70010, kSignInTag = 70006;
+    static constexpr int kEventTag = ScreenTags::kEvent, kSignInTag = ScreenTags::kSignIn;
     static constexpr float kBarY = 1340;
     // Left margin of the cash pill (mirrors the power pill's 92 from the right edge).
     static constexpr float kCashX = 92;

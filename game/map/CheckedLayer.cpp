@@ -13,6 +13,7 @@
 #include "framework/ImageControl.h"
 #include "framework/NumberFormat.h"
 #include "framework/ScreenRegistry.h"
+#include "framework/ScreenTags.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -332,7 +333,7 @@ void CheckedLayer::inCallback() {
 
 void CheckedLayer::outAction() {
     if (!beginLeaving()) return;
-    GameData::getInstance()->returnLayer = 70000;
+    GameData::getInstance()->returnLayer = ScreenTags::kMap;
     for (tk::Menu* m : menus_) m->setEnabled(false);
     slideOut(content_, [this] { outCallback(); });
 }
@@ -340,7 +341,7 @@ void CheckedLayer::outAction() {
 void CheckedLayer::outCallback() {
     GameData* gd = GameData::getInstance();
     // Cleared first: the event list that reopens claims returnLayer for itself.
-    gd->returnLayer = 70000;
+    gd->returnLayer = ScreenTags::kMap;
     if (gd->gameMode == 1 && getParent()) {
         auto list = ScreenRegistry::make(TopInformation::kEventTag, 0);
         if (list) getParent()->addChild(list, kZ, TopInformation::kEventTag);

@@ -5,6 +5,7 @@
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include "map/PreviewRules.h"
 #include <array>
 #include <vector>
@@ -14,8 +15,8 @@
 // `level` and `gameMode` as its opener set them.
 class CheckedLayer : public PopupLayer {
 public:
-    static constexpr int kTag = 70002, kZ = 10;
-    static constexpr int kShineTag = 1000, kGuideTag = 2007;
+    static constexpr int kTag = ScreenTags::kPreview, kZ = 10;
+    static constexpr int kShineTag = 1000, kGuideTag = ScreenTags::kTutorial;
 
     static tk::RefPtr<CheckedLayer> create() { return tk::makeRef<CheckedLayer>(); }
     // What the map calls for a level tap: sets `level` and `gameMode` and adds a new preview to the map

@@ -6,6 +6,7 @@
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/NumberFormat.h"
+#include "framework/ScreenTags.h"
 #include "framework/SoundData.h"
 #include "framework/SwipePages.h"
 #include "framework/Utils.h"
@@ -214,7 +215,7 @@ void HallowmasLayer::openLevel(int level) {
     gd->level = level;
     gd->gameMode = 1;
     // Set before the preview exists: the preview claims returnLayer for itself while it is open.
-    gd->returnLayer = 70000;
+    gd->returnLayer = ScreenTags::kMap;
     auto preview = CheckedLayer::create();
     if (!preview) {
         // No preview for this level: the list stays as it was.

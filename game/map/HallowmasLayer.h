@@ -5,6 +5,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include "framework/SwipePages.h"
 #include <array>
 #include <string>
@@ -40,7 +41,7 @@ const char* labelFont(int starSum);
 // that is swiped sideways. Tapping an open level opens its preview in event mode and closes the list.
 class HallowmasLayer : public PopupLayer {
 public:
-    static constexpr int kTag = 70010, kZ = 10;
+    static constexpr int kTag = ScreenTags::kEvent, kZ = 10;
     static constexpr int kCloseTag = 0;
     static constexpr int kSwipePriority = -2;
     static constexpr float kSnapTime = 0.08f;

@@ -8,6 +8,7 @@
 #include "framework/ActionUtil.h"
 #include "framework/ImageControl.h"
 #include "framework/PlatfromBridge.h"
+#include "framework/ScreenTags.h"
 #include "framework/SoundData.h"
 #include "framework/StoreLayer.h"
 #include "framework/TopInformation.h"
@@ -102,7 +103,7 @@ void HintLayer::menuCallback(tk::Ref* sender) {
         break;
     case 1:
         PlatfromBridge::getInstance()->showVideoAd();
-        gd->returnLayer = 70000;
+        gd->returnLayer = ScreenTags::kMap;
         removeFromParent();
         break;
     case 2:
@@ -126,7 +127,7 @@ void HintLayer::menuCallback(tk::Ref* sender) {
         }
         // The roulette must be up before the coins go, so a spin is never paid for nothing (nor for
         // a wheel already turning).
-        if (scene->getChildByTag(2003) || !openRoulette(scene)) {
+        if (scene->getChildByTag(ScreenTags::kRoulette) || !openRoulette(scene)) {
             SoundData::getInstance()->playSound("mp3/sound_djwx.mp3");
             return;
         }

@@ -2,6 +2,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include <functional>
 #include <vector>
 
@@ -17,7 +18,7 @@ enum HINT_TYPE : int {
 // lists them; 0 closes). Openers add it to the running scene at z 16, tag 70011.
 class HintLayer : public PopupLayer {
 public:
-    static constexpr int kTag = 70011, kZ = 16;
+    static constexpr int kTag = ScreenTags::kHint, kZ = 16;
     static constexpr unsigned kSpinPrice = 500;
 
     static tk::RefPtr<HintLayer> createHint(int type);

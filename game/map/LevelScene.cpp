@@ -20,6 +20,7 @@
 #include "framework/PlatfromBridge.h"
 #include "framework/RewardLabel.h"
 #include "framework/ScreenRegistry.h"
+#include "framework/ScreenTags.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -205,7 +206,7 @@ void LevelScene::initFixed() {
     auto* u = Utils::getInstance();
     gd->initUpgradeVec();
     TopInformation::getInstance()->attachTo(this, 15);
-    gd->returnLayer = 70000;
+    gd->returnLayer = ScreenTags::kMap;
     schedule([this](float dt) { updataData(dt); }, kPollInterval, "updataData");
     countDown();
 

@@ -4,6 +4,7 @@
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
+#include "framework/ScreenTags.h"
 #include "map/LevelButton.h"
 #include "map/LockLayer.h"
 #include <vector>
@@ -15,11 +16,13 @@
 class LevelScene : public tk::Layer, public tk::ScrollViewDelegate {
 public:
     static constexpr int kSceneTag = 1000;
-    static constexpr int kLayerTag = 102;
+    static constexpr int kLayerTag = ScreenTags::kMapLayer;
     // Popups over the map and the running scene.
-    static constexpr int kKitchenUpgradeTag = 70001, kPreviewTag = 70002, kSignInTag = 70006,
-                         kCapsuleMachineTag = 70007, kEventTag = 70010, kHintTag = 70011, kRouletteTag = 2003,
-                         kTutorialTag = 2007, kSideMenuTag = 9;
+    static constexpr int kKitchenUpgradeTag = ScreenTags::kKitchenUpgrade, kPreviewTag = ScreenTags::kPreview,
+                         kSignInTag = ScreenTags::kSignIn, kCapsuleMachineTag = ScreenTags::kCapsuleMachine,
+                         kEventTag = ScreenTags::kEvent, kHintTag = ScreenTags::kHint,
+                         kRouletteTag = ScreenTags::kRoulette, kTutorialTag = ScreenTags::kTutorial,
+                         kSideMenuTag = 9;
     // The toggle item carries 9 as its tag; its menu has its own, so the side menu is the map's only 9.
     static constexpr int kToggleMenuTag = 10;
     // The settings panel is added without a tag; its maker is registered under this number.

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "framework/ScreenTags.h"
 #include <vector>
 
 // The lesson steps. 0 blocks every touch and shows nothing.
@@ -33,7 +34,7 @@ enum GUIDE_STATE : int {
 // z 99 with tag 2007.
 class NewGuideLayer : public tk::Layer {
 public:
-    static constexpr int kTag = 2007, kZOrder = 99;
+    static constexpr int kTag = ScreenTags::kTutorial, kZOrder = 99;
     // Each mask covers this much of the design space around its centre, whatever the art's size.
     static constexpr float kMaskWidth = 640, kMaskHeight = 1136;
 

@@ -4,6 +4,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "framework/ScreenTags.h"
 #include "shift/Guest.h"
 #include "shift/ShiftHooks.h"
 #include "shift/ShiftState.h"
@@ -25,9 +26,9 @@ class CookingLine;
 // its state record and the class-wide lists and plug into its touch routes.
 class GameScene : public tk::Layer {
 public:
-    static constexpr int kLayerTag = 103;
+    static constexpr int kLayerTag = ScreenTags::kShiftLayer;
     static constexpr int kTelephoneTag = 201, kPauseTag = 202, kBinTag = 203;
-    static constexpr int kTutorialTag = 2007, kPauseLayerTag = 2001;
+    static constexpr int kTutorialTag = ScreenTags::kTutorial, kPauseLayerTag = ScreenTags::kPause;
 
     // A scene holding a new GameScene with tag 103, for the stage GameData holds.
     static tk::RefPtr<tk::Scene> createScene(ShiftHooks hooks = {});

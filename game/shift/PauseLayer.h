@@ -3,6 +3,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "framework/PopupLayer.h"
+#include "framework/ScreenTags.h"
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +17,7 @@ uint32_t creditStillTime(PowerState& s, uint32_t openedAt, uint32_t now);
 // stands still with it, the menu credits the real time that passed itself. Modal while shown.
 class PauseLayer : public PopupLayer {
 public:
-    static constexpr int kZOrder = 100, kTag = 2001;
+    static constexpr int kZOrder = 100, kTag = ScreenTags::kPause;
     static constexpr int kMusicTag = 0, kSoundTag = 1, kReplayTag = 2, kQuitTag = 3, kCloseTag = 4;
     static constexpr int kReplayPower = 3;
 
