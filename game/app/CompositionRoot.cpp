@@ -11,15 +11,15 @@
 #include "collections/UpgradeKitchenLayer.h"
 #include "data/GameData.h"
 #include "engine/core/Director.h"
+#include "framework/HintLayer.h"
+#include "framework/NewGuideLayer.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SettingLayer.h"
 #include "framework/StoreLayer.h"
 #include "framework/TopInformation.h"
 #include "map/CheckedLayer.h"
 #include "map/HallowmasLayer.h"
-#include "map/HintLayer.h"
 #include "map/MapHooks.h"
-#include "map/NewGuideLayer.h"
 #include "map/RemindInformation.h"
 
 void registerScreens() {

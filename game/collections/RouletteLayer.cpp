@@ -10,6 +10,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
 #include "framework/ActionUtil.h"
+#include "framework/HintLayer.h"
 #include "framework/ImageControl.h"
 #include "framework/LabelFit.h"
 #include "framework/NumberFormat.h"
@@ -17,7 +18,6 @@
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
-#include "map/HintLayer.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "data/ContentTables.h"
 #include "data/GameData.h"
 #include "data/SaveKeys.h"
+#include "framework/HintLayer.h"
 #include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
-#include "map/HintLayer.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "framework/StorePage.h"
 
 #include "data/GameData.h"
+#include "framework/HintLayer.h"
 #include "framework/NumberFormat.h"
 #include "framework/SoundData.h"
 #include "framework/Utils.h"
-#include "map/HintLayer.h"
 
 #include <cstdio>
 

@@ -5,6 +5,7 @@
 #include "framework/ActionUtil.h"
 #include "framework/NumberFormat.h"
 #include "framework/ScreenRegistry.h"
+#include "framework/ScreenTags.h"
 #include "framework/SoundData.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
@@ -36,17 +37,17 @@ std::string localized(const char* pattern) {
 int LevelAddButton::screenTag(int button) {
     switch (button) {
     case kFoodUpgrade:
-        return 70003;
+        return ScreenTags::kFoodUpgrade;
     case kKitchenUpgrade:
-        return 70001;
+        return ScreenTags::kKitchenUpgrade;
     case kFoodMenu:
-        return 70004;
+        return ScreenTags::kFoodMenu;
     case kAchievements:
-        return 70005;
+        return ScreenTags::kAchievements;
     case kEncyclopedia:
-        return 70009;
+        return ScreenTags::kEncyclopedia;
     case kCapsules:
-        return 70008;
+        return ScreenTags::kCapsuleBook;
     default:
         return 0;
     }

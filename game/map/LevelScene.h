@@ -26,7 +26,7 @@ public:
     // The toggle item carries 9 as its tag; its menu has its own, so the side menu is the map's only 9.
     static constexpr int kToggleMenuTag = 10;
     // The settings panel is added without a tag; its maker is registered under this number.
-    static constexpr int kSettingsKey = 70012;
+    static constexpr int kSettingsKey = ScreenTags::kSettings;
     static constexpr int kTutorialState = 5101;
     enum MenuTag {
         kSignInBtn = 1,

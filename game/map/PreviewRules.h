@@ -46,17 +46,6 @@ int powerAfterStart(int power, bool infinitePower);
 // The 1-in-50 rating hint on opening, from levelMax 5: r = int(random / 2^31 x 50) must be 0.
 bool ratingHintDrawn(int levelMax, int32_t random);
 
-// One button of a hint popup: tag, image, position and the images on it with their x (in points
-// from the button's left edge; y is the middle).
-struct HintButton {
-    int tag = 0;
-    std::string image;
-    float x = 0, y = 0;
-    std::vector<std::pair<std::string, float>> labels;
-    bool priceLabel = false; // the type-1 coin button carries the spin price
-};
-std::vector<HintButton> hintButtons(int type, int levelMax, int language);
-
 // New screens announced by notices of kind 1700000: {id, level, image}.
 struct NewScreen {
     int id, level;

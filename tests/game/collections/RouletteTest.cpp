@@ -6,9 +6,9 @@
 #include "data/AchievementData.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
+#include "framework/HintLayer.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/Utils.h"
-#include "map/HintLayer.h"
 
 #include <algorithm>
 #include <cmath>

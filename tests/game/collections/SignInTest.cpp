@@ -3,10 +3,10 @@
 #include "collections/SignInLayer.h"
 #include "collections/SignInRules.h"
 #include "data/AchievementData.h"
+#include "framework/NewGuideLayer.h"
 #include "framework/RewardLabel.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/TopInformation.h"
-#include "map/NewGuideLayer.h"
 #include "shift/ClosingLayer.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/MenuItemToggle.h"
+#include "framework/HintLayer.h"
 #include "framework/ImageControl.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SettingLayer.h"
 #include "framework/SettingRules.h"
-#include "map/HintLayer.h"
 
 #include <algorithm>
 

@@ -4,11 +4,11 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/ParticleSystem.h"
+#include "framework/HintLayer.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/StoreLayer.h"
 #include "framework/StorePage.h"
 #include "framework/StoreRules.h"
-#include "map/HintLayer.h"
 
 #include <algorithm>
 

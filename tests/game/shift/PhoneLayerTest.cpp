@@ -2,7 +2,7 @@
 #include "ShiftFixture.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ProgressTimer.h"
-#include "map/NewGuideLayer.h"
+#include "framework/NewGuideLayer.h"
 #include "shift/CookingLine.h"
 #include "shift/FoodIngredients.h"
 #include "shift/PhoneRules.h"

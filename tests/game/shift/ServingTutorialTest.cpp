@@ -1,6 +1,6 @@
 #include "ShiftFixture.h"
 #include "engine/render/offscreen/OffscreenRenderer.h"
-#include "map/NewGuideLayer.h"
+#include "framework/NewGuideLayer.h"
 #include "shift/BubbleFood.h"
 #include "shift/CookingLine.h"
 #include "shift/FinishFlowChart.h"

@@ -1,4 +1,4 @@
-#include "map/NewGuideLayer.h"
+#include "framework/NewGuideLayer.h"
 #include "../shift/ServingTestFixture.h"
 #include "engine/scene/Label.h"
 #include "framework/Utils.h"

@@ -1,4 +1,4 @@
-#include "map/NewGuideLayer.h"
+#include "framework/NewGuideLayer.h"
 
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"

@@ -1,5 +1,5 @@
-#include "map/HintLayer.h"
-#include "PreviewTestFixture.h"
+#include "framework/HintLayer.h"
+#include "../map/PreviewTestFixture.h"
 #include "engine/scene/MenuItem.h"
 #include "framework/StoreLayer.h"
 #include "framework/StoreRules.h"

@@ -14,7 +14,7 @@ enum HINT_TYPE : int {
     HINT_NEW_VERSION = 5,
 };
 
-// The modal hint popup of one of five types with its action buttons (tags as PreviewRules::hintButtons
+// The modal hint popup of one of five types with its action buttons (tags as HintRules::hintButtons
 // lists them; 0 closes). Openers add it to the running scene at z 16, tag 70011.
 class HintLayer : public PopupLayer {
 public:

@@ -1,4 +1,4 @@
-#include "map/HintLayer.h"
+#include "framework/HintLayer.h"
 
 #include "data/AchievementData.h"
 #include "data/GameData.h"
@@ -6,6 +6,7 @@
 #include "engine/base/Concat.h"
 #include "engine/core/Director.h"
 #include "framework/ActionUtil.h"
+#include "framework/HintRules.h"
 #include "framework/ImageControl.h"
 #include "framework/PlatfromBridge.h"
 #include "framework/ScreenTags.h"
@@ -13,7 +14,6 @@
 #include "framework/StoreLayer.h"
 #include "framework/TopInformation.h"
 #include "framework/Utils.h"
-#include "map/PreviewRules.h"
 
 std::function<bool(tk::Node*)> HintLayer::openRoulette;
 
@@ -52,8 +52,8 @@ bool HintLayer::init(int type) {
         u->addMenuFrame("public_ui_close.png", "", "", cb, 0, Utils::setAbsolutePos(560, 955), content_, 3);
     menus_.push_back(close);
 
-    for (const PreviewRules::HintButton& b :
-         PreviewRules::hintButtons(type, GameData::getInstance()->levelMax, lang)) {
+    for (const HintRules::HintButton& b :
+         HintRules::hintButtons(type, GameData::getInstance()->levelMax, lang)) {
         auto menu = u->addMenuFrame(b.image, "", "", cb, b.tag, Utils::setAbsolutePos(b.x, b.y), content_, 3);
         menus_.push_back(menu);
         auto* item = dynamic_cast<tk::MenuItemSprite*>(menu->getChildByTag(b.tag));
