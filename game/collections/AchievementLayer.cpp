@@ -52,6 +52,7 @@ void AchievementLayer::initSkin() {
     auto list = AchievementTableView::create();
     list_ = list;
     content_->addChild(list, kListZ, kListTag);
+    setPanel(content_, background_, {close_});
 }
 
 void AchievementLayer::menuCallback(tk::Ref* sender) {
@@ -59,23 +60,4 @@ void AchievementLayer::menuCallback(tk::Ref* sender) {
     if (!item || isLeaving() || item->getTag() != kClose) return;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     outAction();
-}
-
-void AchievementLayer::inAction() {
-    slideIn(content_, [this] { inCallback(); });
-}
-
-void AchievementLayer::inCallback() {
-    addDimming();
-    ActionUtil::getInstance()->bubbleAction(background_);
-}
-
-void AchievementLayer::outAction() {
-    if (!beginLeaving()) return;
-    close_->setEnabled(false);
-    slideOut(content_, [this] { outCallback(); });
-}
-
-void AchievementLayer::outCallback() {
-    close();
 }

@@ -21,10 +21,6 @@ public:
     void initSkin();
     // Tag 0: close.
     void menuCallback(tk::Ref* sender);
-    void inAction();
-    void inCallback();
-    void outAction();
-    void outCallback();
 
     AchievementTableView* list() const { return list_; }
     tk::Menu* closeMenu() const { return close_; }

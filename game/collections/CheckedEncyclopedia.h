@@ -26,10 +26,10 @@ public:
     bool initSkin(const BkModel& model);
     void onEnter() override;
 
-    void inAction();
-    void inCallback();
-    void outAction();
-    void outCallback();
+    void inAction() override;
+    void inCallback() override;
+    void outAction() override;
+    void outCallback() override;
     void menuCallback(tk::Ref* sender);
 
     // Marks the entry with this id collected in GameData's groups and the save; false when it already

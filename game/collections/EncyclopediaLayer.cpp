@@ -14,7 +14,6 @@
 namespace {
 // The screen and its cards, the entries' pictures, the public sheet (close button).
 constexpr int kSheets[] = {39, 40, 35};
-constexpr float kParticleX[3] = {125, 320, 515};
 constexpr float kTabGap = 8;
 
 std::string tabLabel(int tab, int state) {
@@ -52,10 +51,11 @@ void EncyclopediaLayer::initSkin() {
         Utils::setAbsolutePos(605, 1105), content_, kCloseZ);
     close_ = close;
     initMulitplex();
+    setPanel(content_, background_, {close_}, {tabs().begin(), tabs().end()});
 }
 
 void EncyclopediaLayer::initMulitplex() {
-    if (multiplex_) return;
+    if (multiplex()) return;
     std::vector<tk::RefPtr<tk::Node>> pages;
     for (int group = 0; group < 3; ++group) {
         auto list = EncyclopediaTableView::create();
@@ -63,23 +63,8 @@ void EncyclopediaLayer::initMulitplex() {
         lists_[size_t(group)] = list;
         pages.push_back(list);
     }
-    auto multiplex = tk::LayerMultiplex::createWithArray(pages);
-    multiplex_ = multiplex;
-    content_->addChild(multiplex, kMultiplexZ);
-    multiplex_->switchTo(current_);
-
-    PopupMotion::addTabs(
-        {"bk_bq_0.png", "bk_bq_1.png", tabLabel, 0.64f, kTabGap, {320, 1016}}, current_,
-        [this](tk::Ref* s) { toggleCallback(s); }, content_, kTabZ, tabs_);
-}
-
-void EncyclopediaLayer::toggleCallback(tk::Ref* sender) {
-    if (isLeaving()) return;
-    if (!PopupMotion::selectTab(tabs_, dynamic_cast<tk::MenuItemToggle*>(sender), current_, multiplex_))
-        return;
-    Utils::getInstance()->addParticle("lz/particle_dianjishicai3.plist",
-                                      Utils::setAbsolutePos(kParticleX[current_], 1035), content_,
-                                      kParticleZ);
+    addPages(content_, std::move(pages),
+             {"bk_bq_0.png", "bk_bq_1.png", tabLabel, 0.64f, kTabGap, {320, 1016}}, 1035);
 }
 
 void EncyclopediaLayer::menuCallback(tk::Ref* sender) {
@@ -87,25 +72,4 @@ void EncyclopediaLayer::menuCallback(tk::Ref* sender) {
     if (!item || isLeaving() || item->getTag() != kClose) return;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     outAction();
-}
-
-void EncyclopediaLayer::inAction() {
-    slideIn(content_, [this] { inCallback(); });
-}
-
-void EncyclopediaLayer::inCallback() {
-    addDimming();
-    ActionUtil::getInstance()->bubbleAction(background_);
-}
-
-void EncyclopediaLayer::outAction() {
-    if (!beginLeaving()) return;
-    close_->setEnabled(false);
-    for (tk::MenuItemToggle* t : tabs_)
-        if (t) t->setEnabled(false);
-    slideOut(content_, [this] { outCallback(); });
-}
-
-void EncyclopediaLayer::outCallback() {
-    close();
 }

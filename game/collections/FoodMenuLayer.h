@@ -24,8 +24,8 @@ public:
     // Page is always 0; the list introduces `dishId` half a second after it is built.
     void mulitplexSkin(int page, int dishId);
     void menuCallback(tk::Ref* sender);
-    void inAction();
-    void outAction();
+    void inAction() override;
+    void outAction() override;
     // The progress text from the records ("%d/%d" of the leading unlocked dishes and 144).
     void updataProgress();
 

@@ -12,7 +12,6 @@
 #include "framework/Utils.h"
 
 namespace {
-constexpr float kParticleX[3] = {125, 320, 515};
 
 std::string tabLabel(int tab, int state) {
     // one pattern per state, as the pack names the two label sets
@@ -31,7 +30,7 @@ bool GashapoCollectLayer::init() {
 
 void GashapoCollectLayer::initSkin(int tab) {
     if (content_) return;
-    current_ = tab >= 0 && tab < 3 ? tab : 0;
+    setCurrentTab(tab >= 0 && tab < 3 ? tab : 0);
     content_ = tk::Layer::create();
     content_->setCascadeOpacityEnabled(true);
     addChild(content_, 2);
@@ -45,11 +44,12 @@ void GashapoCollectLayer::initSkin(int tab) {
         Utils::setAbsolutePos(600, 1091), content_, kCloseZ);
     close_ = close;
     mulitplexSkin();
+    setPanel(content_, background_, {close_});
     inAction();
 }
 
 void GashapoCollectLayer::mulitplexSkin() {
-    if (multiplex_) return;
+    if (multiplex()) return;
     std::vector<tk::RefPtr<tk::Node>> pages;
     for (int group = 0; group < 3; ++group) {
         auto list = TableViewGashapo::create();
@@ -57,45 +57,12 @@ void GashapoCollectLayer::mulitplexSkin() {
         lists_[size_t(group)] = list;
         pages.push_back(list);
     }
-    auto multiplex = tk::LayerMultiplex::createWithArray(pages);
-    multiplex_ = multiplex;
-    content_->addChild(multiplex, kMultiplexZ);
-    multiplex_->switchTo(current_);
-
-    PopupMotion::addTabs(
-        {"ndtj_kg_0.png", "ndtj_kg_1.png", tabLabel, 0.6f, 0, {320, 993}}, current_,
-        [this](tk::Ref* s) { toggleCallback(s); }, content_, kTabZ, tabs_);
-}
-
-void GashapoCollectLayer::toggleCallback(tk::Ref* sender) {
-    if (isLeaving()) return;
-    if (!PopupMotion::selectTab(tabs_, dynamic_cast<tk::MenuItemToggle*>(sender), current_, multiplex_))
-        return;
-    Utils::getInstance()->addParticle("lz/particle_dianjishicai3.plist",
-                                      Utils::setAbsolutePos(kParticleX[current_], 995), content_, kParticleZ);
-}
-
-void GashapoCollectLayer::inAction() {
-    slideIn(content_, [this] { inCallback(); });
-}
-
-void GashapoCollectLayer::inCallback() {
-    addDimming();
-    ActionUtil::getInstance()->bubbleAction(background_);
+    addPages(content_, std::move(pages), {"ndtj_kg_0.png", "ndtj_kg_1.png", tabLabel, 0.6f, 0, {320, 993}},
+             995);
 }
 
 void GashapoCollectLayer::menuCallback(tk::Ref*) {
     if (isLeaving()) return;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     outAction();
-}
-
-void GashapoCollectLayer::outAction() {
-    if (!beginLeaving()) return;
-    close_->setEnabled(false);
-    slideOut(content_, [this] { outCallback(); });
-}
-
-void GashapoCollectLayer::outCallback() {
-    close();
 }

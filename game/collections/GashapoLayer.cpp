@@ -41,7 +41,7 @@ void registerCapsuleScreens() {
 void GashapoLayer::onExit() {
     stopLoop();
     drawing_ = false;
-    Layer::onExit();
+    PopupLayer::onExit();
 }
 
 bool GashapoLayer::init() {

@@ -32,10 +32,10 @@ public:
     void updateAngleEnd(float dt);
     void delayInitWin();
     void updateSjxAction(int kind);
-    void inAction();
-    void inCallback();
+    void inAction() override;
+    void inCallback() override;
     // Both halves slide away, then the wheel (with its prize popup) is removed.
-    void outAction();
+    void outAction() override;
     void onExit() override;
 
     int angle() const { return angle_; }

@@ -16,10 +16,10 @@ public:
     void initSkin(int segment, bool fromWheel);
     // Without a button it lays out the prize line; from the collect button it pays the prize.
     void initAward(tk::Ref* sender);
-    void inAction();
-    void inCallback();
-    void outAction();
-    void outCallback();
+    void inAction() override;
+    void inCallback() override;
+    void outAction() override;
+    void outCallback() override;
 
     int segment() const { return segment_; }
     tk::Menu* collectMenu() const { return collect_; }

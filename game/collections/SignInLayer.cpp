@@ -133,30 +133,13 @@ bool SignInLayer::siginRedPoint() {
     return canSignIn;
 }
 
-SignInLayer::~SignInLayer() {
-    removeTouchEvent();
-}
-
-void SignInLayer::onExit() {
-    // The swipe listener has a fixed priority and outlives the node unless taken away (the store
-    // removes the popup without asking it).
-    removeTouchEvent();
-    Layer::onExit();
-}
-
 bool SignInLayer::init() {
     if (!PopupLayer::init()) return false;
     auto* director = tk::Director::getInstance();
     ImageControl::initImageResourse(kSheet);
     ImageControl::initImageResourse(kPublicSheet); // the close button
     claimReturnLayer(kTag);
-    auto* dispatcher = director->getEventDispatcher();
-    swipeListener_ = tk::EventListenerTouchOneByOne::create();
-    swipeListener_->onTouchBegan = [this](tk::Touch* t, tk::Event* e) { return onTouchBegan(t, e); };
-    swipeListener_->onTouchMoved = [this](tk::Touch* t, tk::Event* e) { onTouchMoved(t, e); };
-    swipeListener_->onTouchEnded = [this](tk::Touch* t, tk::Event* e) { onTouchEnded(t, e); };
-    swipeListener_->onTouchCancelled = [this](tk::Touch* t, tk::Event* e) { onTouchEnded(t, e); };
-    dispatcher->addEventListenerWithFixedPriority(swipeListener_, kSwipePriority);
+    listenForSwipes(kSwipePriority);
     threshold_ = swipeThreshold(director->getVisibleSize().height);
 
     initSkin();
@@ -404,12 +387,6 @@ void SignInLayer::onTouchEnded(tk::Touch* touch, tk::Event*) {
     showPage(pageAfterSwipe(page_, startX_, touch->getLocation().x, threshold_));
     strip_->stopAllActions();
     strip_->runAction(tk::MoveTo::create(kSnapTime, {pageOffset(page_), strip_->getPositionY()}));
-}
-
-void SignInLayer::removeTouchEvent() {
-    if (!swipeListener_) return;
-    tk::Director::getInstance()->getEventDispatcher()->removeEventListener(swipeListener_);
-    swipeListener_.reset();
 }
 
 void SignInLayer::inAction() {

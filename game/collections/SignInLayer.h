@@ -34,9 +34,7 @@ public:
     static void countFinishedShift(int gameMode, int level, int stage);
 
     static tk::RefPtr<SignInLayer> create() { return tk::makeRef<SignInLayer>(); }
-    ~SignInLayer() override;
     bool init() override;
-    void onExit() override;
 
     void initSkin();
     void initDaySkin();
@@ -47,10 +45,9 @@ public:
     void moveToAct(tk::Node* icon, tk::Vec2 target, bool last, int slot);
     // Credits a slot's rewards (by then the popup may be gone).
     static void awardAction(int slot);
-    bool onTouchBegan(tk::Touch* touch, tk::Event* event);
-    void onTouchMoved(tk::Touch* touch, tk::Event* event);
-    void onTouchEnded(tk::Touch* touch, tk::Event* event);
-    void removeTouchEvent();
+    bool onTouchBegan(tk::Touch* touch, tk::Event* event) override;
+    void onTouchMoved(tk::Touch* touch, tk::Event* event) override;
+    void onTouchEnded(tk::Touch* touch, tk::Event* event) override;
 
     // For tests and the screens around it.
     int page() const { return page_; }
@@ -63,13 +60,12 @@ public:
     tk::Menu* makeUpMenu() const { return makeUp_; }
     tk::Menu* okMenu() const { return ok_; }
     tk::Menu* closeMenu() const { return close_; }
-    bool hasSwipeListener() const { return swipeListener_ != nullptr; }
 
 private:
-    void inAction();
-    void inCallback();
-    void outAction();
-    void outCallback();
+    void inAction() override;
+    void inCallback() override;
+    void outAction() override;
+    void outCallback() override;
     void makeUp();
     void showPage(int page);
     void addMarker(int slot, bool tick);
@@ -79,7 +75,6 @@ private:
     float startX_ = 0;
     int page_ = 0;
     tk::RefPtr<tk::Layer> content_;
-    tk::RefPtr<tk::EventListenerTouchOneByOne> swipeListener_;
     tk::Sprite* background_ = nullptr;
     tk::Sprite* strip_ = nullptr;
     tk::Menu *close_ = nullptr, *makeUp_ = nullptr, *ok_ = nullptr;

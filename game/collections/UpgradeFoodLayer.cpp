@@ -86,6 +86,7 @@ void UpgradeFoodLayer::initSkin() {
     auto list = UpgradeFoodTableView::create();
     list_ = list;
     content_->addChild(list, kListZ, kListTag);
+    setPanel(content_, background_, {close_, ok_, reset_});
 }
 
 void UpgradeFoodLayer::updataCount() {
@@ -139,28 +140,11 @@ void UpgradeFoodLayer::reset() {
     updataCount();
 }
 
-void UpgradeFoodLayer::inAction() {
-    slideIn(content_, [this] { inCallback(); });
-}
-
 void UpgradeFoodLayer::inCallback() {
-    addDimming();
+    PopupLayer::inCallback();
     ActionUtil* a = ActionUtil::getInstance();
-    a->bubbleAction(background_);
     a->bubbleAction(buttonOf(reset_));
     a->bubbleAction(buttonOf(ok_));
-}
-
-void UpgradeFoodLayer::outAction() {
-    if (!beginLeaving()) return;
-    close_->setEnabled(false);
-    ok_->setEnabled(false);
-    reset_->setEnabled(false);
-    slideOut(content_, [this] { outCallback(); });
-}
-
-void UpgradeFoodLayer::outCallback() {
-    close();
 }
 
 void registerFoodUpgradeScreen() {

@@ -25,10 +25,7 @@ public:
     void updataCount();
     // Tag 0 close, 1 reset, 2 OK.
     void menuCallback(tk::Ref* sender);
-    void inAction();
-    void inCallback();
-    void outAction();
-    void outCallback();
+    void inCallback() override;
 
     UpgradeFoodTableView* list() const { return list_; }
     tk::Label* count() const { return count_; }

@@ -14,7 +14,6 @@
 #include "framework/Utils.h"
 
 namespace {
-constexpr float kParticleX[3] = {125, 320, 515};
 
 std::string tabLabel(int tab, int on) {
     // The lit tab carries the "_0_" words, the others "_1_".
@@ -52,10 +51,11 @@ void UpgradeKitchenLayer::initSkin() {
         Utils::setAbsolutePos(591, 1084), content_, 2);
     close_ = close;
     mulitplexSkin();
+    setPanel(content_, background_, {close_});
 }
 
 void UpgradeKitchenLayer::mulitplexSkin() {
-    if (multiplex_) return;
+    if (multiplex()) return;
     auto tools = TableViewUpCook::create();
     tools->createTableView(0);
     tools_ = tools;
@@ -65,46 +65,12 @@ void UpgradeKitchenLayer::mulitplexSkin() {
     auto facilities = TableViewUpCook::create();
     facilities->createTableView(2);
     facilities_ = facilities;
-    auto multiplex = tk::LayerMultiplex::create(tk::RefPtr<tk::Node>(tools), tk::RefPtr<tk::Node>(sales),
-                                                tk::RefPtr<tk::Node>(facilities));
-    multiplex_ = multiplex;
-    content_->addChild(multiplex, kMultiplexZ);
-    multiplex_->switchTo(current_);
-
-    PopupMotion::addTabs(
-        {"cfsj_bq_0.png", "cfsj_bq_1.png", tabLabel, 0.64f, -3, {320, 983}}, current_,
-        [this](tk::Ref* s) { toggleCallback(s); }, content_, kTabZ, tabs_);
-}
-
-void UpgradeKitchenLayer::toggleCallback(tk::Ref* sender) {
-    if (isLeaving()) return;
-    if (!PopupMotion::selectTab(tabs_, dynamic_cast<tk::MenuItemToggle*>(sender), current_, multiplex_))
-        return;
-    Utils::getInstance()->addParticle("lz/particle_dianjishicai3.plist",
-                                      Utils::setAbsolutePos(kParticleX[current_], 860), content_, kParticleZ);
-}
-
-void UpgradeKitchenLayer::inAction() {
-    slideIn(content_, [this] { inCallback(); });
-}
-
-void UpgradeKitchenLayer::inCallback() {
-    addDimming();
-    ActionUtil::getInstance()->bubbleAction(background_);
+    addPages(content_, {tools, sales, facilities},
+             {"cfsj_bq_0.png", "cfsj_bq_1.png", tabLabel, 0.64f, -3, {320, 983}}, 860);
 }
 
 void UpgradeKitchenLayer::menuCallback(tk::Ref*) {
     if (isLeaving()) return;
     SoundData::getInstance()->playSound("mp3/sound_djyx.mp3");
     outAction();
-}
-
-void UpgradeKitchenLayer::outAction() {
-    if (!beginLeaving()) return;
-    close_->setEnabled(false);
-    slideOut(content_, [this] { outCallback(); });
-}
-
-void UpgradeKitchenLayer::outCallback() {
-    close();
 }

@@ -31,13 +31,13 @@ public:
     using PopupLayer::init;
     bool init(int type);
     void menuCallback(tk::Ref* sender);
-    void outAction();
+    void outAction() override;
 
     int getType() const { return type_; }
     unsigned price = kSpinPrice;
 
 private:
-    void inCallback();
+    void inCallback() override;
     tk::RefPtr<tk::Node> content_;
     std::vector<tk::Menu*> menus_;
     int type_ = 0;

@@ -129,8 +129,7 @@ void RewardLabel::inAction() {
     tk::Vec2 home = mLayer->getPosition();
     mLayer->setPosition(home + tk::Vec2(0, VisibleRect::top().y));
     ActionUtil::getInstance()->layerAction(mLayer, home, [this] {
-        auto dim = tk::LayerColor::create(kDimColor);
-        addChild(dim, 0);
+        addDimming();
         for (const auto& child : mLayer->getChildren())
             ActionUtil::getInstance()->bubbleAction(child, 0, 255);
         const char* particle = picture <= 2   ? "lz/particle_tili.plist"

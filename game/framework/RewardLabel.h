@@ -30,7 +30,7 @@ public:
     void onEnter() override;
 
     // Slides the panel in from one screen height above.
-    void inAction();
+    void inAction() override;
     // Pays the reward, saves, leaves.
     void collect();
     // The sign-in rule, then removal.

@@ -34,8 +34,8 @@ public:
     void createTip(int language);
     // Tag 0 back to the panel, 1 save the language and end the app.
     void tipCallback(tk::Ref* sender);
-    void inAction();
-    void outAction();
+    void inAction() override;
+    void outAction() override;
 
     tk::Node* panel() const { return panel_; }
     tk::Node* tip() const { return tip_; }

@@ -63,6 +63,7 @@ bool StoreLayer::init() {
         "public_ui_close.png", "", "", [this](tk::Ref* s) { menuCallback(s); }, kClose,
         Utils::setAbsolutePos(586, 1078), content_, kTabZ);
     close_ = close;
+    setPanel(content_, background_, {close_});
     return true;
 }
 
@@ -136,15 +137,6 @@ StorePage* StoreLayer::page(int p) const {
 
 tk::MenuItemToggle* StoreLayer::tab(int p) const {
     return tabs_[slot(storePage(p))];
-}
-
-void StoreLayer::inAction() {
-    slideIn(content_, [this] { inCallback(); });
-}
-
-void StoreLayer::inCallback() {
-    addDimming();
-    ActionUtil::getInstance()->bubbleAction(background_);
 }
 
 void StoreLayer::outAction() {

@@ -31,11 +31,9 @@ public:
     void toggleCallback(tk::Ref* sender);
     // The close button.
     void menuCallback(tk::Ref* sender);
-    void inAction();
-    void inCallback();
-    void outAction();
+    void outAction() override;
     // Reopens the covered popup on the map, then leaves.
-    void outCallback();
+    void outCallback() override;
 
     int currentPage() const { return page_; }
     StorePage* page(int page) const;

@@ -37,10 +37,10 @@ public:
     void toggleCallback(tk::Ref* sender);
     void menuCallback(tk::Ref* sender);
     void powerCallback();
-    void inAction();
-    void inCallback();
-    void outAction();
-    void outCallback();
+    void inAction() override;
+    void inCallback() override;
+    void outAction() override;
+    void outCallback() override;
 
     int chosenStage() const { return chosen_; }
     int selectedStage() const { return selected_; }

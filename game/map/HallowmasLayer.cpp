@@ -69,17 +69,6 @@ tk::RefPtr<HallowmasLayer> HallowmasLayer::create() {
     return tk::makeRef<HallowmasLayer>();
 }
 
-HallowmasLayer::~HallowmasLayer() {
-    removeTouchEvent();
-}
-
-void HallowmasLayer::onExit() {
-    // A fixed-priority listener outlives the node unless taken away (the store removes the list
-    // without asking it).
-    removeTouchEvent();
-    Layer::onExit();
-}
-
 bool HallowmasLayer::init() {
     if (!PopupLayer::init()) return false;
     using namespace HallowmasRules;
@@ -90,13 +79,7 @@ bool HallowmasLayer::init() {
     ImageControl::initImageResourse(31);
     ImageControl::initImageResourse(35);
 
-    auto* dispatcher = director->getEventDispatcher();
-    swipeListener_ = tk::EventListenerTouchOneByOne::create();
-    swipeListener_->onTouchBegan = [this](tk::Touch* t, tk::Event* e) { return onTouchBegan(t, e); };
-    swipeListener_->onTouchMoved = [this](tk::Touch* t, tk::Event* e) { onTouchMoved(t, e); };
-    swipeListener_->onTouchEnded = [this](tk::Touch* t, tk::Event* e) { onTouchEnded(t, e); };
-    swipeListener_->onTouchCancelled = [this](tk::Touch* t, tk::Event* e) { onTouchEnded(t, e); };
-    dispatcher->addEventListenerWithFixedPriority(swipeListener_, kSwipePriority);
+    listenForSwipes(kSwipePriority);
     claimReturnLayer(kTag);
 
     content_ = tk::Layer::create();
@@ -184,12 +167,6 @@ void HallowmasLayer::onTouchEnded(tk::Touch* touch, tk::Event*) {
     showPage(HallowmasRules::pageAfterSwipe(page_, startX_, endX, threshold_));
     strip_->stopAllActions();
     strip_->runAction(tk::MoveTo::create(kSnapTime, {HallowmasRules::pageOffset(page_), 0}));
-}
-
-void HallowmasLayer::removeTouchEvent() {
-    if (!swipeListener_) return;
-    tk::Director::getInstance()->getEventDispatcher()->removeEventListener(swipeListener_);
-    swipeListener_.reset();
 }
 
 void HallowmasLayer::menuCallback(tk::Ref* sender) {

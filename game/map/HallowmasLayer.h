@@ -47,19 +47,16 @@ public:
     static constexpr float kSnapTime = 0.08f;
 
     static tk::RefPtr<HallowmasLayer> create();
-    ~HallowmasLayer() override;
     bool init() override;
-    void onExit() override;
 
     // Close (tag 0) or an event level (tag = level number).
     void menuCallback(tk::Ref* sender);
-    void inAction();
-    void outAction();
+    void inAction() override;
+    void outAction() override;
     // The swipe listener; it runs before the buttons and never claims a touch for itself.
-    bool onTouchBegan(tk::Touch* touch, tk::Event* event);
-    void onTouchMoved(tk::Touch* touch, tk::Event* event);
-    void onTouchEnded(tk::Touch* touch, tk::Event* event);
-    void removeTouchEvent();
+    bool onTouchBegan(tk::Touch* touch, tk::Event* event) override;
+    void onTouchMoved(tk::Touch* touch, tk::Event* event) override;
+    void onTouchEnded(tk::Touch* touch, tk::Event* event) override;
 
     // For the screens around it and for tests.
     int page() const { return page_; }
@@ -68,17 +65,15 @@ public:
     tk::Node* content() const { return content_; }
     tk::Menu* levelButton(int level) const;
     tk::Sprite* pageDot(int page, bool on) const;
-    bool hasSwipeListener() const { return swipeListener_ != nullptr; }
 
 private:
-    void inCallback();
-    void outCallback();
+    void inCallback() override;
+    void outCallback() override;
     void showPage(int page);
     void openLevel(int level);
 
     float threshold_ = 0;
     tk::RefPtr<tk::Layer> content_;
-    tk::RefPtr<tk::EventListenerTouchOneByOne> swipeListener_;
     tk::Sprite* strip_ = nullptr;
     tk::Menu* close_ = nullptr;
     std::array<tk::Menu*, HallowmasRules::kLevels> buttons_{};

@@ -26,7 +26,7 @@ public:
     tk::Layer* content() const { return content_; }
 
 private:
-    void inCallback();
+    void inCallback() override;
     void close(int choice);
     std::function<void(int)> choice_;
     tk::Layer* content_ = nullptr;

@@ -45,7 +45,7 @@ public:
     tk::MenuItemToggle* soundToggle = nullptr;
 
 private:
-    void inCallback();
+    void inCallback() override;
     void switchMusic(bool off);
     void switchSound(bool off);
     void replay();

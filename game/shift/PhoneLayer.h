@@ -34,7 +34,7 @@ public:
     // The buttons by tag: 0 close, 1 normal delivery, 2 express.
     void menuCallback(tk::Ref* sender);
     // A touch on the cells marks or unmarks the first cell it lands in; false when it hits none.
-    bool onTouchBegan(tk::Touch* touch, tk::Event* event);
+    bool onTouchBegan(tk::Touch* touch, tk::Event* event) override;
     // The lesson's pick: marks the cell under the lesson's pointer.
     void guideFunc1();
     // Pays for the stations with `orderMark` and starts their deliveries; false changes nothing.
@@ -63,7 +63,7 @@ public:
 private:
     void addCellListener();
     void updateLine(float dt);
-    void inCallback();
+    void inCallback() override;
     void order(bool express);
     // Stops refreshing, drops the cell listener and slides out; the screen removes itself.
     void close();

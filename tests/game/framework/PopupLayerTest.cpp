@@ -2,6 +2,7 @@
 #include "data/GameData.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "framework/ActionUtil.h"
 #include "framework/ScreenTags.h"
@@ -19,6 +20,7 @@ public:
     using PopupLayer::beginLeaving;
     using PopupLayer::claimReturnLayer;
     using PopupLayer::close;
+    using PopupLayer::setPanel;
     using PopupLayer::slideIn;
     using PopupLayer::slideOut;
     static tk::RefPtr<BarePopup> create() { return tk::makeRef<BarePopup>(); }
@@ -225,6 +227,110 @@ TEST_F(PopupLayerTest, LeavesOnlyOnce) {
     EXPECT_TRUE(popup->isLeaving());
     EXPECT_FALSE(popup->beginLeaving()); // a second close tap while it slides out
     EXPECT_TRUE(popup->isLeaving());
+}
+
+// A map panel names its parts and gets the whole way in and out: slide, dimming and pop, buttons off,
+// slide away, close.
+TEST_F(PopupLayerTest, APanelGoesTheWholeWayInAndOutFromItsParts) {
+    auto* gd = GameData::getInstance();
+    auto popup = open();
+    popup->claimReturnLayer(70005);
+    auto content = tk::Layer::create();
+    popup->addChild(content, 2);
+    auto background = tk::Node::create();
+    content->addChild(background, 0);
+    auto menu = tk::Menu::create(tk::MenuItem::create([](tk::Ref*) {}));
+    content->addChild(menu, 1);
+    auto tab = tk::MenuItem::create([](tk::Ref*) {});
+    content->addChild(tk::Menu::create(tab), 1);
+    popup->setPanel(content, background, {menu.get()}, {tab.get()});
+
+    popup->inAction();
+    EXPECT_FLOAT_EQ(content->getPosition().y, height());
+    EXPECT_EQ(popup->getChildrenCount(), 1u); // no dimming before it has arrived
+    settle();
+    EXPECT_EQ(content->getPosition(), tk::Vec2(0, 0));
+    ASSERT_EQ(popup->getChildrenCount(), 2u);
+    int dims = 0;
+    for (const auto& child : popup->getChildren())
+        dims += dynamic_cast<tk::LayerColor*>(child.get()) && child->getLocalZOrder() == 0;
+    EXPECT_EQ(dims, 1);
+    EXPECT_GT(background->getNumberOfRunningActions(), 0u); // the pop
+
+    settle();
+    popup->outAction();
+    EXPECT_TRUE(popup->isLeaving());
+    EXPECT_FALSE(menu->isEnabled());
+    EXPECT_FALSE(tab->isEnabled());
+    popup->outAction(); // a second tap on the way out starts nothing
+    popup.reset();
+    settle();
+    EXPECT_EQ(map->getChildrenCount(), 0u);
+    EXPECT_EQ(gd->returnLayer, ScreenTags::kMap);
+}
+
+TEST_F(PopupLayerTest, APopupWithoutAPanelIgnoresThePanelSteps) {
+    auto popup = open();
+    popup->inAction();
+    popup->inCallback();
+    popup->outAction();
+    settle();
+    EXPECT_FALSE(popup->isLeaving());
+    EXPECT_EQ(popup->getChildrenCount(), 0u);
+    EXPECT_EQ(popup->getParent(), map.get());
+}
+
+// A swiping popup (the sign-in calendar, the event list) hears every touch first and claims none; its
+// listener has a fixed priority, so it must go with the popup however the popup goes.
+TEST_F(PopupLayerTest, TheSwipeListenerHearsFirstAndGoesWithThePopup) {
+    class Swiper : public PopupLayer {
+    public:
+        bool init() override {
+            if (!PopupLayer::init()) return false;
+            listenForSwipes(-2);
+            listenForSwipes(-2); // once only
+            return true;
+        }
+        bool onTouchBegan(tk::Touch*, tk::Event*) override {
+            ++began;
+            return true;
+        }
+        void onTouchMoved(tk::Touch*, tk::Event*) override { ++moved; }
+        void onTouchEnded(tk::Touch*, tk::Event*) override { ++ended; }
+        int began = 0, moved = 0, ended = 0;
+    };
+    auto* dispatcher = tk::Director::getInstance()->getEventDispatcher();
+    const size_t before = dispatcher->listenerCount();
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        const int heardBefore = mapTouches;
+        auto popup = tk::makeRef<Swiper>();
+        map->addChild(popup, 10);
+        EXPECT_TRUE(popup->hasSwipeListener());
+        EXPECT_EQ(dispatcher->listenerCount(), before + 2); // the swallowing one and the swipe's
+        dispatcher->dispatchTouch(tk::TouchPhase::Began, 0, {100, 100});
+        dispatcher->dispatchTouch(tk::TouchPhase::Moved, 0, {60, 100});
+        dispatcher->dispatchTouch(tk::TouchPhase::Cancelled, 0, {60, 100});
+        EXPECT_EQ(popup->began, 1);
+        EXPECT_EQ(popup->moved, 1);
+        EXPECT_EQ(popup->ended, 1); // a cancel ends the swipe
+        EXPECT_EQ(mapTouches, heardBefore);
+        Swiper* raw = popup.get();
+        if (way == 0) raw->removeTouchEvent(); // asked to stop
+        if (way <= 1) raw->removeFromParent(); // or just taken off the map, as the store does
+        if (way == 2) {
+            popup.reset(); // or gone with the scene's reset below
+            map->removeAllChildren();
+        }
+        EXPECT_EQ(dispatcher->listenerCount(), before);
+        frames(1);
+        tapAt({100, 100});
+        EXPECT_EQ(mapTouches, heardBefore + 1);
+        if (popup) {
+            EXPECT_FALSE(popup->hasSwipeListener());
+            EXPECT_EQ(popup->began, 1);
+        }
+    }
 }
 
 } // namespace
