@@ -6,6 +6,26 @@
 
 namespace tk {
 
+namespace {
+// The columns and rows an image uses: its trailing all-zero ones are left out (sheets are packed from
+// the top left and leave their ends clear), but for one that keeps the edge of what is drawn clear
+// under linear filtering and clamping (an image all zero keeps one pixel).
+void usedExtent(const uint8_t* px, int w, int h, size_t bpp, int& usedW, int& usedH) {
+    const size_t pitch = size_t(w) * bpp;
+    int lastRow = -1, lastCol = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = px + size_t(y) * pitch;
+        size_t end = pitch;
+        while (end > 0 && row[end - 1] == 0) --end;
+        if (end == 0) continue;
+        lastRow = y;
+        lastCol = std::max(lastCol, int((end - 1) / bpp));
+    }
+    usedW = std::clamp(lastCol + 2, 1, w);
+    usedH = std::clamp(lastRow + 2, 1, h);
+}
+} // namespace
+
 struct SdlRenderBackend::Upload {
     SdlRenderBackend* owner;
     Texture2D* texture;
@@ -13,13 +33,27 @@ struct SdlRenderBackend::Upload {
     SDL_Texture* straight = nullptr; // un-premultiplied copy, made on first need
     SDL_Texture* storedT = nullptr;  // transposed copies, for triangles whose texture axes are swapped
     SDL_Texture* straightT = nullptr;
-    size_t bytes = 0;       // pixels held by the four
-    uint64_t lastFrame = 0; // the frame that last drew with it
+    size_t bytes = 0;             // pixels held by the four
+    uint64_t lastFrame = 0;       // the frame that last drew with it
+    int usedW = 0, usedH = 0;     // the part of the (halved) texture they hold; 0 until the first is made
+    float reachU = 0, reachV = 0; // the furthest texture coordinates drawn (kept when freed)
+    // The columns (or rows) of a side of full pixels the coordinates drawn reach, with the one past.
+    static int reach(float r, int full) { return std::min(full, int(std::ceil(r * float(full))) + 1); }
+    bool covers(int fw, int fh) const { return usedW >= reach(reachU, fw) && usedH >= reach(reachV, fh); }
+    // Keeps the clear end left out of w x h pixels of bpp bytes, short of what draws reach.
+    void fit(const uint8_t* px, int w, int h, size_t bpp, bool crop) {
+        usedW = w, usedH = h;
+        if (!crop) return;
+        usedExtent(px, w, h, bpp, usedW, usedH);
+        usedW = std::max(usedW, reach(reachU, w));
+        usedH = std::max(usedH, reach(reachV, h));
+    }
     void free() {
         for (SDL_Texture** t : {&stored, &straight, &storedT, &straightT})
             if (*t) SDL_DestroyTexture(*t), *t = nullptr;
         owner->uploadedBytes_ -= bytes;
         bytes = 0;
+        usedW = usedH = 0;
     }
 };
 
@@ -29,6 +63,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer)
     SDL_RendererInfo info{};
     swappedAxesWrong_ = !renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name ||
                         std::string_view(info.name) == "software";
+    // GPU renderers clamp coordinates past an upload's edge; SDL's software one is not relied on to
+    cropClearEdges_ = !swappedAxesWrong_;
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -57,7 +93,7 @@ Vec2 SdlRenderBackend::toPixels(Vec2 w) const {
     return {(w.x - origin_.x) * scale_, float(outputHeight_) - (w.y - origin_.y) * scale_};
 }
 
-SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool transposed) {
+SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool transposed, Vec2 reach) {
     auto* u = static_cast<Upload*>(tex->backendHandle(this));
     if (!u) {
         u = new Upload{this, tex};
@@ -65,6 +101,10 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
         tex->setBackendHandle(this, u, &SdlRenderBackend::destroyUpload);
     }
     u->lastFrame = frame_;
+    u->reachU = std::max(u->reachU, reach.x);
+    u->reachV = std::max(u->reachV, reach.y);
+    if (u->bytes && !u->covers(tex->getPixelsWide(), tex->getPixelsHigh()))
+        u->free();                                       // a draw reaches past the part uploaded
     if (!tex->hasPremultipliedAlpha()) straight = false; // already straight
     SDL_Texture*& slot =
         transposed ? (straight ? u->straightT : u->storedT) : (straight ? u->straight : u->stored);
@@ -72,10 +112,10 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
     int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
     // a page stored in a layout SDL takes goes up as it is, without the RGBA copy
-    if (!transposed && (slot = uploadStored(tex, !straight && tex->hasPremultipliedAlpha()))) {
+    if (!transposed && (slot = uploadStored(*u, !straight && tex->hasPremultipliedAlpha()))) {
         Uint32 format = 0;
         SDL_QueryTexture(slot, &format, nullptr, nullptr, nullptr);
-        size_t bytes = size_t(w) * size_t(h) * size_t(SDL_BYTESPERPIXEL(format));
+        size_t bytes = size_t(u->usedW) * size_t(u->usedH) * size_t(SDL_BYTESPERPIXEL(format));
         u->bytes += bytes;
         uploadedBytes_ += bytes;
         return slot;
@@ -83,7 +123,9 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
     // the texture's own pixels when it can decode them again, else a copy
     std::vector<uint8_t> px = tex->takePixels();
     if (px.size() != size_t(w) * size_t(h) * 4) return nullptr; // its file did not decode (logged)
+    if (!u->usedW) u->fit(px.data(), w, h, 4, cropClearEdges_);
     if (straight) unpremultiplyAlpha(px);
+    int uw = u->usedW, uh = u->usedH;
     if (transposed) {
         std::vector<uint8_t> t(px.size());
         for (int y = 0; y < h; ++y)
@@ -92,20 +134,23 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
                             &t[(size_t(x) * size_t(h) + size_t(y)) * 4]);
         px.swap(t);
         std::swap(w, h);
+        std::swap(uw, uh);
     }
-    slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, uw, uh);
     if (!slot) {
         logAssetError(tex->getName(), std::string("cannot upload texture: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureScaleMode(slot, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_UpdateTexture(slot, nullptr, px.data(), w * 4);
-    u->bytes += px.size();
-    uploadedBytes_ += px.size();
+    const size_t bytes = size_t(uw) * size_t(uh) * 4;
+    u->bytes += bytes;
+    uploadedBytes_ += bytes;
     return slot;
 }
 
-SDL_Texture* SdlRenderBackend::uploadStored(Texture2D* tex, bool premultiplied) {
+SDL_Texture* SdlRenderBackend::uploadStored(Upload& u, bool premultiplied) {
+    Texture2D* tex = u.texture;
     auto stored = tex->takeStoredPixels(premultiplied);
     if (!stored) return nullptr;
     Uint32 format = 0;
@@ -129,10 +174,18 @@ SDL_Texture* SdlRenderBackend::uploadStored(Texture2D* tex, bool premultiplied) 
         return nullptr;
     }
     const int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
-    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) return nullptr; // the RGBA path tries again and reports
+    const size_t pitch = pvrSurfaceBytes(stored->format, uint32_t(w), 1);
+    if (stored->bytes.size() < pitch * size_t(h)) return nullptr;
+    const bool measured = u.usedW != 0;
+    if (!measured) u.fit(stored->bytes.data(), w, h, size_t(SDL_BYTESPERPIXEL(format)), cropClearEdges_);
+    const int uw = u.usedW, uh = u.usedH;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, uw, uh);
+    if (!t) {
+        if (!measured) u.usedW = u.usedH = 0;
+        return nullptr; // the RGBA path tries again and reports
+    }
     SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_UpdateTexture(t, nullptr, stored->bytes.data(), int(pvrSurfaceBytes(stored->format, uint32_t(w), 1)));
+    SDL_UpdateTexture(t, nullptr, stored->bytes.data(), int(pitch));
     return t;
 }
 
@@ -209,12 +262,26 @@ void SdlRenderBackend::drawBatch(Texture2D* tex, BlendMode mode, const Vertex* v
     }
     // Runs of triangles with the same orientation, in order, so overlaps keep their draw order.
     const float tw = float(tex->getPixelsWide()), th = float(tex->getPixelsHigh());
+    Vec2 reach;
+    for (const SDL_Vertex& sv : scratch_)
+        reach = {std::max(reach.x, sv.tex_coord.x), std::max(reach.y, sv.tex_coord.y)};
     size_t runStart = 0;
-    bool runSwapped = false;
+    bool runSwapped = false, uvFitted = false;
     auto drawRun = [&](size_t end) {
         if (end <= runStart) return;
-        SDL_Texture* t = textureFor(tex, unpremul && texPremul, runSwapped);
+        SDL_Texture* t = textureFor(tex, unpremul && texPremul, runSwapped, reach);
         if (!t) return;
+        if (!uvFitted) {
+            // an upload that holds only the used part of the texture: its coordinates stretch to match
+            auto* u = static_cast<const Upload*>(tex->backendHandle(this));
+            const int fw = tex->getPixelsWide(), fh = tex->getPixelsHigh();
+            if (u->usedW != fw || u->usedH != fh) {
+                const float sx = float(fw) / float(u->usedW), sy = float(fh) / float(u->usedH);
+                for (auto& sv : scratch_) // within the upload by its making; min() for rounding
+                    sv.tex_coord = {std::min(1.0f, sv.tex_coord.x * sx), std::min(1.0f, sv.tex_coord.y * sy)};
+            }
+            uvFitted = true;
+        }
         SDL_SetTextureBlendMode(t, blend);
         if (!runSwapped) {
             SDL_RenderGeometry(renderer_, t, scratch_.data(), int(nv), idx + runStart, int(end - runStart));

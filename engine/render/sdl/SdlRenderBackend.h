@@ -12,7 +12,8 @@ namespace tk {
 //
 // A texture's pixels are dropped once uploaded (it decodes them again from its file if an upload is
 // remade). With an upload budget, the uploads drawn longest ago are freed at the end of a frame while
-// the total is over it; what the frame drew always stays.
+// the total is over it; what the frame drew always stays. An upload leaves out a texture's clear trailing
+// rows and columns (the unused end of a sheet).
 class SdlRenderBackend : public RenderBackend {
 public:
     // The renderer stays the caller's; destroy this backend before it.
@@ -37,13 +38,16 @@ public:
     // Bytes of uploaded pixels kept past the frames that drew them; 0 (the default) keeps every upload.
     void setUploadBudget(size_t bytes) { budget_ = bytes; }
     size_t uploadedBytes() const { return uploadedBytes_; }
+    // Whether uploads leave out clear trailing rows and columns (on by default except on SDL's
+    // software renderer).
+    void setCropClearEdges(bool on) { cropClearEdges_ = on; }
 
 private:
     struct Upload;
     static void destroyUpload(void* handle);
-    SDL_Texture* textureFor(Texture2D* tex, bool straight, bool transposed);
+    SDL_Texture* textureFor(Texture2D* tex, bool straight, bool transposed, Vec2 reach);
     // The texture's stored pixels in their own SDL format; null when it has none that fit.
-    SDL_Texture* uploadStored(Texture2D* tex, bool premultiplied);
+    SDL_Texture* uploadStored(Upload& u, bool premultiplied);
     void evictOverBudget();
 
     SDL_Renderer* renderer_;
@@ -58,6 +62,7 @@ private:
     int outputHeight_ = 0;
     bool clipEmpty_ = false;
     bool smooth_ = false;
+    bool cropClearEdges_ = false;
 };
 
 } // namespace tk

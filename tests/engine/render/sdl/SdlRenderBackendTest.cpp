@@ -116,3 +116,71 @@ TEST_F(SdlRenderBackendTest, ATextureThatCannotDecodeIsTriedOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// An image clear past its top-left 20x12 part, with a different colour per pixel there.
+tk::RefPtr<tk::Texture2D> cornerImage(int w, int h) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4, 0);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = uint8_t(x * 12), p[1] = uint8_t(y * 20), p[2] = 90, p[3] = 255;
+        }
+    return tk::Texture2D::createWithPixels(std::move(px), w, h, true, "corner");
+}
+
+// A 64x64 software surface with a backend that may leave out clear edges.
+struct CropCanvas {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<tk::SdlRenderBackend> backend = std::make_unique<tk::SdlRenderBackend>(sdl);
+    explicit CropCanvas(bool crop) {
+        backend->setView({0, 0}, 1, 64);
+        backend->setCropClearEdges(crop);
+    }
+    ~CropCanvas() {
+        backend.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    // The texture's top-left part, `part` of each side, over the whole surface; the pixels drawn.
+    std::vector<uint8_t> draw(tk::Texture2D* tex, tk::BlendMode mode, float part) {
+        backend->beginFrame({0, 0, 0, 255});
+        static const int idx[6] = {0, 1, 2, 2, 1, 3};
+        tk::Vertex q[4] = {{{0, 0}, {255, 255, 255, 255}, {0, part}},
+                           {{64, 0}, {255, 255, 255, 255}, {part, part}},
+                           {{0, 64}, {255, 255, 255, 255}, {0, 0}},
+                           {{64, 64}, {255, 255, 255, 255}, {part, 0}}};
+        backend->drawBatch(tex, mode, q, 4, idx, 6);
+        backend->endFrame();
+        SDL_RenderFlush(sdl);
+        auto* p = static_cast<const uint8_t*>(surface->pixels);
+        std::vector<uint8_t> out;
+        for (int y = 0; y < 64; ++y)
+            out.insert(out.end(), p + y * surface->pitch, p + y * surface->pitch + 64 * 4);
+        return out;
+    }
+};
+
+} // namespace
+
+// An upload leaves out the clear end of an image, short of what draws reach, and grows when a draw
+// reaches further: what is drawn stays the same pixel for pixel.
+TEST(SdlRenderBackendCrop, ClearTrailingRowsAndColumnsAreLeftOutShortOfWhatIsDrawn) {
+    auto tex = cornerImage(64, 64);
+    for (tk::BlendMode mode : {tk::BlendMode::Premultiplied, tk::BlendMode::NonPremultiplied}) {
+        SCOPED_TRACE(int(mode));
+        CropCanvas whole(false), cropped(true);
+        // an eighth of each side: 8x8 pixels drawn, the used 20x12 and one clear column and row kept
+        EXPECT_EQ(whole.draw(tex, mode, 0.125f), cropped.draw(tex, mode, 0.125f));
+        EXPECT_EQ(whole.backend->uploadedBytes(), 64u * 64u * 4u);
+        EXPECT_EQ(cropped.backend->uploadedBytes(), 21u * 13u * 4u);
+        // half of each side reaches past the used part: 33x33 (32 and the one past)
+        EXPECT_EQ(whole.draw(tex, mode, 0.5f), cropped.draw(tex, mode, 0.5f));
+        EXPECT_EQ(cropped.backend->uploadedBytes(), 33u * 33u * 4u);
+        // and the whole of it
+        EXPECT_EQ(whole.draw(tex, mode, 1.0f), cropped.draw(tex, mode, 1.0f));
+        EXPECT_EQ(cropped.backend->uploadedBytes(), 64u * 64u * 4u);
+    }
+}
