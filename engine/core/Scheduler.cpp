@@ -41,14 +41,24 @@ struct Scheduler::Target {
 };
 
 namespace {
-// A removed callback lets go of what it captured at once; a running one is kept alive by its caller's copy.
+// A removed callback lets go of what it captured at once, or a running one once it returns (see
+// release); its empty holder stays, for a timer made again from it.
 template <class T> void drop(T& item) {
     item.removed = true;
-    item.fn.reset();
+    if (item.fn.use_count() == 1) *item.fn = nullptr;
 }
+// After a call: a callback removed while it ran lets go of its captures now.
+template <class T, class F> void release(T& item, const F& running) {
+    if (item.removed && item.fn == running) *running = nullptr;
+}
+// Removed timers kept for reuse: a timer scheduled again and again (a counter started on every change)
+// allocates nothing once warm.
+constexpr size_t kMaxSpareTimers = 32;
 } // namespace
 
-Scheduler::Scheduler() = default;
+Scheduler::Scheduler() {
+    spareTimers_.reserve(kMaxSpareTimers);
+}
 Scheduler::~Scheduler() = default;
 
 Scheduler::Target* Scheduler::find(void* target) const {
@@ -85,13 +95,22 @@ void Scheduler::schedule(SchedulerFunc f, void* target, Micros interval, unsigne
     for (auto& tm : t.timers)
         if (!tm->removed && tm->key == key) timer = tm.get();
     if (!timer) {
-        t.timers.push_back(std::make_unique<Timer>());
+        if (spareTimers_.empty()) {
+            t.timers.push_back(std::make_unique<Timer>());
+        } else {
+            t.timers.push_back(std::move(spareTimers_.back()));
+            spareTimers_.pop_back();
+            t.timers.back()->removed = false;
+        }
         timer = t.timers.back().get();
         timer->key = key;
     }
     // A paused target's timers count from the pause, so the shift on resume is exact.
     Micros base = t.paused ? t.pausedAt : now_;
-    timer->fn = std::make_shared<SchedulerFunc>(std::move(f));
+    if (timer->fn.use_count() == 1) // not running: its holder takes the new callback
+        *timer->fn = std::move(f);
+    else
+        timer->fn = std::make_shared<SchedulerFunc>(std::move(f));
     timer->interval = interval;
     timer->repeat = repeat;
     timer->fired = 0;
@@ -206,6 +225,7 @@ void Scheduler::fire(Target& t, Timer& timer) {
         garbage_ = true;
     }
     (*fn)(static_cast<float>(dt) / 1e6f);
+    release(timer, fn);
 }
 
 void Scheduler::update(Micros dt) {
@@ -228,6 +248,7 @@ void Scheduler::update(Micros dt) {
         if (u->removed || u->addedCycle == cycle_ || u->owner->paused) continue;
         auto fn = u->fn;
         (*fn)(dts);
+        release(*u, fn);
     }
 
     const size_t nTargets = order_.size();
@@ -265,8 +286,11 @@ void Scheduler::collectGarbage() {
         if (u->owner->update == u.get()) u->owner->update = nullptr;
         return true;
     });
-    for (auto& t : order_)
-        std::erase_if(t->timers, [](const std::unique_ptr<Timer>& tm) { return tm->removed; });
+    for (auto& t : order_) {
+        for (auto& tm : t->timers)
+            if (tm->removed && spareTimers_.size() < kMaxSpareTimers) spareTimers_.push_back(std::move(tm));
+        std::erase_if(t->timers, [](const std::unique_ptr<Timer>& tm) { return !tm || tm->removed; });
+    }
     std::erase_if(order_, [this](const std::unique_ptr<Target>& t) {
         if (t->update || !t->timers.empty()) return false;
         targets_.erase(t->key);

@@ -69,6 +69,7 @@ private:
     std::vector<std::unique_ptr<Target>> order_;        // scheduling order, so firing order is deterministic
     std::vector<std::unique_ptr<UpdateEntry>> updates_; // sorted by (priority, arrival)
     std::vector<UpdateEntry*> updateSnapshot_;          // the entries one update runs
+    std::vector<std::unique_ptr<Timer>> spareTimers_;   // removed timers, reused by the next ones made
     Micros now_ = 0;
     float timeScale_ = 1.0f;
     bool updating_ = false;

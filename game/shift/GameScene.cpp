@@ -38,6 +38,8 @@ std::vector<tk::RefPtr<tk::Node>> GameScene::bubbleVec;
 tk::Node* GameScene::deleMenu = nullptr;
 
 namespace {
+// The coin counter's timer, started on every change of the shift's money: one string, not one a start.
+const std::string kCoinCounterKey = "calculateNowMoney";
 
 // The shift that owns the class-wide state: a replay builds the new shift before the old one goes,
 // so the old one must not clear what the new one has filled.
@@ -450,9 +452,9 @@ void GameScene::createGuest(float) {
 void GameScene::watingStep(float) {
     if (gIsGuideing) return;
     auto& seated = state_.seatedGuests;
-    auto guests = seated;
+    waitingGuests_.assign(seated.begin(), seated.end());
     float wait = GameData::getInstance()->guestWait;
-    for (auto& g : guests) {
+    for (auto& g : waitingGuests_) {
         g->waitting();
         if (line_) line_->dropUnwantedRecipeChart();
         if (g->patience < 1) {
@@ -466,6 +468,7 @@ void GameScene::watingStep(float) {
             ++state_.guestsLost;
         }
     }
+    waitingGuests_.clear();
     if (seated.empty() && line_) line_->removeRecipeChart();
 }
 
@@ -488,7 +491,7 @@ void GameScene::updataPlayingMoney(float) {
     if (!gd->shiftMoneyDirty) return;
     gd->shiftMoneyDirty = false;
     coinStep = coinCounterStep(shownMoney(), gd->shiftMoney);
-    schedule([this](float dt) { calculateNowMoney(dt); }, 0.02f, "calculateNowMoney");
+    schedule([this](float dt) { calculateNowMoney(dt); }, 0.02f, kCoinCounterKey);
 }
 
 void GameScene::calculateNowMoney(float) {
@@ -515,7 +518,7 @@ void GameScene::calculateNowMoney(float) {
     }
     // The count of lit stars, also when one tick crosses two thresholds.
     if (starLabel) starLabel->setString(formatNumber("%d", lit));
-    if (t.done) unschedule("calculateNowMoney");
+    if (t.done) unschedule(kCoinCounterKey);
 }
 
 void GameScene::menuCallback(tk::Ref* sender) {

@@ -122,6 +122,7 @@ private:
     ShiftHooks hooks_;
     ShiftState state_;
     CookingLine* line_ = nullptr;
+    std::vector<tk::RefPtr<Guest>> waitingGuests_; // watingStep's copy, kept so its tick allocates nothing
     tk::Layer* baseLayer = nullptr;
     tk::Layer* kitchenLayer = nullptr;
     tk::Layer* topLayer = nullptr;

@@ -161,6 +161,43 @@ TEST(SchedulerTest, ChangesMadeInsideCallbacksAreSafe) {
     EXPECT_FALSE(s.isScheduled("second", &target));
 }
 
+// What a callback captured goes when it is removed (or, removed while it runs, when it returns), and a
+// timer made again in a removed one's place fires only its new callback, at its own times.
+TEST(SchedulerTest, RemovedCallbacksLetGoOfTheirCapturesAndTheirPlacesServeAgain) {
+    Scheduler s;
+    int target = 0;
+    auto idle = std::make_shared<int>(1), running = std::make_shared<int>(2);
+    std::weak_ptr<int> idleWeak = idle, runningWeak = running;
+    s.schedule([held = std::move(idle)](float) {}, &target, 100'000, 0xfffffffe, 0, false, "idle");
+    s.unschedule("idle", &target);
+    EXPECT_TRUE(idleWeak.expired()) << "an idle callback lets go at once";
+
+    bool aliveInside = false;
+    s.schedule(
+        [&, held = std::move(running)](float) {
+            s.unschedule("self", &target);
+            aliveInside = !runningWeak.expired();
+        },
+        &target, 100'000, 0xfffffffe, 0, false, "self");
+    s.update(100'000);
+    EXPECT_TRUE(aliveInside) << "a running callback keeps what it uses until it returns";
+    EXPECT_TRUE(runningWeak.expired()) << "and lets go then";
+
+    // over many rounds of made and removed, each timer fires its own callback once per interval
+    std::vector<std::string> log;
+    for (int round = 0; round < 40; ++round) {
+        const std::string key = round % 2 ? "odd" : "even";
+        s.schedule([&log, round](float) { log.push_back(std::to_string(round)); }, &target, 50'000, 0, 0,
+                   false, key);
+        s.update(25'000);
+        EXPECT_TRUE(log.empty()) << "round " << round << " fired early";
+        s.update(25'000);
+        EXPECT_EQ(log, std::vector<std::string>{std::to_string(round)});
+        EXPECT_FALSE(s.isScheduled(key, &target)) << "a single firing ends the timer";
+        log.clear();
+    }
+}
+
 TEST(SchedulerTest, UnscheduleAllForTargetWhileItFires) {
     Scheduler s;
     int target = 0;
