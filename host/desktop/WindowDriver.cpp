@@ -57,6 +57,7 @@ bool WindowDriver::open(std::string& error) {
 
 void WindowDriver::runFrame() {
     if (ended()) return;
+    auto begun = std::chrono::steady_clock::now();
     if (!window_->pumpEvents()) {
         endRun();
         return;
@@ -64,8 +65,13 @@ void WindowDriver::runFrame() {
     // vsync paces the frames; without it (software renderer), do not run faster than 60 per second
     auto due = lastFrame_ + std::chrono::microseconds(FRAME);
     auto now = std::chrono::steady_clock::now();
+    std::chrono::duration<double, std::milli> work = now - begun;
     if (now < due) std::this_thread::sleep_until(due);
     lastFrame_ = std::chrono::steady_clock::now();
     auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(lastFrame_ - start_).count();
     stepFrame(static_cast<tk::Micros>(elapsed), false);
+    if (frameWork_) {
+        std::chrono::duration<double, std::milli> stepped = std::chrono::steady_clock::now() - lastFrame_;
+        frameWork_->push_back((work + stepped).count());
+    }
 }

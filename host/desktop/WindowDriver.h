@@ -2,6 +2,7 @@
 #include "Driver.h"
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace tk {
 class SdlWindow;
@@ -22,9 +23,13 @@ public:
     // screenH, with room for the window's title bar), aspect kept; 0 for a screen of unknown size, which
     // gets a window 900 pixels high at most.
     static void windowSizeFor(int frameW, int frameH, int screenW, int screenH, int& w, int& h);
+    // Each frame's work from now on (events, step, draw, present; not the wait that paces 60 frames a
+    // second) in milliseconds, for a benchmark; null (the default) records nothing.
+    void recordFrameWork(std::vector<double>* out) { frameWork_ = out; }
 
 private:
     static constexpr tk::Micros FRAME = 16'667;
     std::unique_ptr<tk::SdlWindow> window_;
     std::chrono::steady_clock::time_point start_, lastFrame_;
+    std::vector<double>* frameWork_ = nullptr;
 };
