@@ -3,6 +3,7 @@
 #include "engine/base/JsonParse.h"
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -40,13 +41,25 @@ bool AutoplayReport::readState(const std::string& stateJson) {
 bool AutoplayReport::readEndScreen(const AutoplayView& v) {
     int layer = v.findClass("ClosingLayer");
     if (layer < 0) return false;
-    // lit stars are "public_star_N.png" over the "public_star_b_N.png" slots, one per earned star
-    stars = static_cast<int>(v.findAll(
-                                  [](const AutoplayView::Item& it) {
-                                      return !numbersInImage(it.record.image, "public_star_").empty();
-                                  },
-                                  layer)
-                                 .size());
+    // lit stars are "public_star_N.png" over the "public_star_b_N.png" slots, one per earned star; star
+    // icons elsewhere (the reward card's three small ones) are not earned stars
+    std::vector<int> slots = v.findAll(
+        [](const AutoplayView::Item& it) {
+            return !numbersInImage(it.record.image, "public_star_b_").empty();
+        },
+        layer);
+    stars = 0;
+    for (int i : v.findAll(
+             [](const AutoplayView::Item& it) {
+                 return !numbersInImage(it.record.image, "public_star_").empty();
+             },
+             layer)) {
+        const NodeRecord& star = v[i].record;
+        stars += std::any_of(slots.begin(), slots.end(), [&](int s) {
+            const NodeRecord& slot = v[s].record;
+            return std::fabs(slot.x - star.x) < 1 && std::fabs(slot.y - star.y) < 1;
+        });
+    }
     // the hearts panel shows "xN" above the reward row; served and lost are plain numbers side by side
     std::vector<std::pair<float, int>> counts;
     for (int i : v.findAll([](const AutoplayView::Item& it) { return !it.record.text.empty(); }, layer)) {

@@ -4,10 +4,12 @@
 
 namespace {
 
-NodeRecord node(std::string cls, std::string image = "") {
+NodeRecord node(std::string cls, std::string image = "", float x = 0, float y = 0) {
     NodeRecord r;
     r.className = std::move(cls);
     r.image = std::move(image);
+    r.x = x;
+    r.y = y;
     return r;
 }
 
@@ -29,9 +31,14 @@ TEST(AutoplayerReport, ReadsTheStateAndTheEndScreen) {
     EXPECT_FALSE(r.readEndScreen(v));
     int scene = v.add({});
     int closing = v.add(node("ClosingLayer"), scene);
-    for (const char* img : {"public_star_b_1.png", "public_star_b_2.png", "public_star_b_3.png",
-                            "public_star_1.png", "public_star_2.png"})
-        v.add(node("Sprite", img), closing);
+    // three slots, two lit over them, and the reward card's three small star icons, not earned ones
+    const float slotX[3] = {167.6f, 319.6f, 471.6f}, slotY[3] = {937, 952, 937};
+    for (int i = 0; i < 3; ++i)
+        v.add(node("Sprite", "public_star_b_" + std::to_string(i + 1) + ".png", slotX[i], slotY[i]), closing);
+    for (int i = 0; i < 2; ++i)
+        v.add(node("Sprite", "public_star_" + std::to_string(i + 1) + ".png", slotX[i], slotY[i]), closing);
+    for (int i = 0; i < 3; ++i)
+        v.add(node("Sprite", "public_star_1.png", 419.6f + 30 * float(i), 510), closing);
     v.add(label("x23", 425, 635), closing);
     v.add(label("x1", 432, 466), closing); // the cash reward, not the hearts
     v.add(label("8", 136, 458), closing);
