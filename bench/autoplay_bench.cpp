@@ -40,8 +40,8 @@ using namespace busy_stage;
 
 struct ShiftTime {
     double game = 0, wall = 0, cpu = 0;
-    double frameCpu = 0; // processor time inside the frames and touches; the rest is the autoplayer's looks
-    double lookShare() const { return frameCpu > 0 ? (cpu - frameCpu) / frameCpu : 0; }
+    double frameWall = 0; // time inside the frames and touches; the rest of wall is the autoplayer's looks
+    double lookShare() const { return frameWall > 0 ? (wall - frameWall) / frameWall : 0; }
     double rate() const { return wall > 0 ? game / wall : 0; }
     double cpuRate() const { return cpu > 0 ? game / cpu : 0; }
 };
@@ -62,21 +62,28 @@ struct Run {
     ShiftTime first, again;
 };
 
-// Sums this thread's processor time inside the frames and inside the touches the autoplayer sends (the
-// game's answer to them): the game's own work, against which the autoplayer's looks are measured.
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Sums the time inside the frames and inside the touches the autoplayer sends (the game's answer to
+// them): the game's own work, against which the autoplayer's looks are measured. The steady clock, read
+// in user space: this thread's processor-time clock is a system call taking the scheduler's lock (about
+// a microsecond, more under load), against a busy shift's frame of some 6 microseconds with its looks,
+// so reading it around every frame made much of what the looks seemed to cost.
 class TimedDriver : public HeadlessDriver {
 public:
     using HeadlessDriver::HeadlessDriver;
-    double frameCpu = 0;
+    double frameWall = 0;
     void runFrame() override {
-        double t0 = threadSeconds();
+        double t0 = wallSeconds();
         HeadlessDriver::runFrame();
-        frameCpu += threadSeconds() - t0;
+        frameWall += wallSeconds() - t0;
     }
     void touch(tk::TouchPhase phase, tk::Vec2 designPoint) override {
-        double t0 = threadSeconds();
+        double t0 = wallSeconds();
         HeadlessDriver::touch(phase, designPoint);
-        frameCpu += threadSeconds() - t0;
+        frameWall += wallSeconds() - t0;
     }
 };
 
@@ -111,7 +118,9 @@ bool playOnce(bool draw, bool busy, int times, Run& run) {
         if (draw) offscreen = tk::OffscreenRenderer::create(kWidth, kHeight);
         // a shift's own share: wall time from one frame to the next while it runs, looks included
         auto last = std::chrono::steady_clock::now();
-        double lastCpu = threadSeconds(), lastFrameCpu = 0;
+        // processor time only where a counted shift starts and ends, not at every frame
+        double cpuMark = 0, lastFrameWall = 0;
+        ShiftTime* counting = nullptr;
         int shiftsSeen = 0;
         bool inShift = false;
         uint64_t commitsBefore = ConfigXml::commitCount(), shiftBase = 0;
@@ -119,25 +128,30 @@ bool playOnce(bool draw, bool busy, int times, Run& run) {
             tk::Scene* s = tk::Director::getInstance()->getRunningScene();
             if (offscreen && s) offscreen->render(*s);
             auto now = std::chrono::steady_clock::now();
-            double nowCpu = threadSeconds();
             bool shiftNow = s && s->getChildByTag(kShiftLayerTag);
             if (shiftNow && !inShift && ++shiftsSeen == 1) shiftBase = commitsBefore;
             if (!shiftNow && inShift && shiftsSeen == 1)
                 run.shiftCommits = ConfigXml::commitCount() - shiftBase;
             commitsBefore = ConfigXml::commitCount();
             inShift = shiftNow;
-            if (shiftNow && shiftsSeen <= 2) {
-                ShiftTime& t = shiftsSeen == 1 ? run.first : run.again;
-                t.wall += std::chrono::duration<double>(now - last).count();
-                t.cpu += nowCpu - lastCpu;
-                t.frameCpu += driver.frameCpu - lastFrameCpu;
-                t.game += 1.0 / 60;
+            ShiftTime* counted =
+                shiftNow && shiftsSeen <= 2 ? (shiftsSeen == 1 ? &run.first : &run.again) : nullptr;
+            if (counted != counting) {
+                double c = threadSeconds();
+                if (counting) counting->cpu += c - cpuMark;
+                cpuMark = c;
+                counting = counted;
+            }
+            if (counted) {
+                counted->wall += std::chrono::duration<double>(now - last).count();
+                counted->frameWall += driver.frameWall - lastFrameWall;
+                counted->game += 1.0 / 60;
             }
             last = now;
-            lastCpu = nowCpu;
-            lastFrameCpu = driver.frameCpu;
+            lastFrameWall = driver.frameWall;
         });
         Autoplayer::Outcome outcome = player.run();
+        if (counting) counting->cpu += threadSeconds() - cpuMark;
         if (!outcome.asked || outcome.shifts != shifts) {
             std::fprintf(stderr, "autoplay bench: the shifts were not played: %s\n", outcome.reason.c_str());
             return false;
@@ -182,7 +196,7 @@ void playShift(benchmark::State& state, bool draw, bool busy, int times = 1) {
         state.counters["again_game_s"] = best.again.game;
         state.counters["again_x_realtime"] = best.again.rate();
         state.counters["again_cpu_x_realtime"] = bestAgainCpu;
-        // the looks' processor time over the game's own (frames and touches) in the shift played again
+        // the looks' time over the game's own (frames and touches) in the shift played again
         // (goal <= 0.25)
         state.counters["again_look_share"] = best.again.lookShare();
     }
