@@ -27,7 +27,7 @@
 // at load as before, async loads on their worker.
 #include "BusyStage.h"
 #include "engine/render/offscreen/OffscreenRenderer.h"
-#include "host/desktop/Autoplayer.h"
+#include "host/autoplay/Autoplayer.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>

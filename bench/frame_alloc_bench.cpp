@@ -9,7 +9,7 @@
 // starts or ends (a guest comes, a dish appears, a face changes, a coin goes) may allocate.
 #include "BusyStage.h"
 #include "engine/scene/Scene.h"
-#include "host/desktop/Autoplayer.h"
+#include "host/autoplay/Autoplayer.h"
 #include "host/desktop/Script.h"
 #include "host/desktop/ScriptRunner.h"
 #include <algorithm>

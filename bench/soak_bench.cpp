@@ -9,7 +9,7 @@
 #include "app/AppDelegate.h"
 #include "engine/platform/Application.h"
 #include "host/desktop/CommandLine.h"
-#include "host/desktop/Host.h"
+#include "host/app/Host.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -7,7 +7,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench/window_frame_bench
 // It measures the machine as much as the game: run it on an idle machine.
 #include "BusyStage.h"
-#include "host/desktop/Autoplayer.h"
+#include "host/autoplay/Autoplayer.h"
 #include "host/desktop/WindowDriver.h"
 #include <SDL.h>
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "host/desktop/AutoplayGuide.h"
-#include "host/desktop/AutoplayView.h"
+#include "host/autoplay/AutoplayGuide.h"
+#include "host/autoplay/AutoplayView.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/desktop/AutoplayShiftPlanner.h"
+#include "host/autoplay/AutoplayShiftPlanner.h"
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "host/desktop/AutoplayReport.h"
-#include "host/desktop/AutoplayView.h"
+#include "host/autoplay/AutoplayReport.h"
+#include "host/autoplay/AutoplayView.h"
 #include <gtest/gtest.h>
 
 namespace {

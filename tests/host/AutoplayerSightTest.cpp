@@ -1,6 +1,6 @@
-#include "host/desktop/AutoplayScreen.h"
-#include "host/desktop/AutoplayShiftSight.h"
-#include "host/desktop/AutoplayView.h"
+#include "host/autoplay/AutoplayScreen.h"
+#include "host/autoplay/AutoplayShiftSight.h"
+#include "host/autoplay/AutoplayView.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,6 @@
 #include "host/desktop/NodeRecord.h"
 #include "engine/scene/Node.h"
-#include "host/desktop/AutoplayView.h"
+#include "host/autoplay/AutoplayView.h"
 #include <gtest/gtest.h>
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "host/desktop/WindowDriver.h"
 #include "TestApp.h"
 #include "engine/platform/Clock.h"
-#include "host/desktop/Host.h"
+#include "host/app/Host.h"
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "AutoplayShiftPlanner.h"
 #include "AutoplaySkill.h"
 #include "AutoplayView.h"
-#include "CommandLine.h"
 #include "engine/base/Types.h"
 #include "engine/core/Scheduler.h"
+#include "host/desktop/CommandLine.h"
 #include <fstream>
 #include <functional>
 #include <iosfwd>

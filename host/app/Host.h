@@ -1,5 +1,5 @@
 #pragma once
-#include "CommandLine.h"
+#include "host/desktop/CommandLine.h"
 #include <iosfwd>
 
 namespace tk {

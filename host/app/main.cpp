@@ -1,7 +1,7 @@
-#include "CommandLine.h"
-#include "Host.h"
-#include "SaveFaultPlan.h"
 #include "app/AppDelegate.h"
+#include "host/app/Host.h"
+#include "host/desktop/CommandLine.h"
+#include "host/desktop/SaveFaultPlan.h"
 #include <cstdlib>
 #include <iostream>
 #ifdef __GLIBC__

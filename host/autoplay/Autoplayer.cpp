@@ -1,12 +1,12 @@
 #include "Autoplayer.h"
 #include "AutoplayGuide.h"
 #include "AutoplayView.h"
-#include "Driver.h"
 #include "engine/base/JsonParse.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/HostChannel.h"
 #include "engine/scene/Scene.h"
+#include "host/desktop/Driver.h"
 #include "map/MapRules.h"
 #include <algorithm>
 #include <charconv>

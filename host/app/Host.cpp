@@ -1,11 +1,4 @@
-#include "Host.h"
-#include "Autoplayer.h"
-#include "DemoScript.h"
-#include "HeadlessDriver.h"
-#include "Script.h"
-#include "ScriptRunner.h"
-#include "SessionRecorder.h"
-#include "WindowDriver.h"
+#include "host/app/Host.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/headless/HeadlessAudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
@@ -17,6 +10,13 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostChannel.h"
 #include "engine/platform/Random.h"
+#include "host/autoplay/Autoplayer.h"
+#include "host/desktop/DemoScript.h"
+#include "host/desktop/HeadlessDriver.h"
+#include "host/desktop/Script.h"
+#include "host/desktop/ScriptRunner.h"
+#include "host/desktop/SessionRecorder.h"
+#include "host/desktop/WindowDriver.h"
 #include <algorithm>
 #include <ctime>
 #include <filesystem>

@@ -1,5 +1,5 @@
 #pragma once
-#include "NodeRecord.h"
+#include "host/desktop/NodeRecord.h"
 #include <functional>
 #include <string>
 #include <string_view>
