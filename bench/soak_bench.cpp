@@ -8,8 +8,8 @@
 //   build/bench/bench/soak_bench
 #include "app/AppDelegate.h"
 #include "engine/platform/Application.h"
-#include "host/desktop/CommandLine.h"
 #include "host/app/Host.h"
+#include "host/desktop/CommandLine.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
