@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <zlib.h>
 
@@ -15,7 +14,6 @@ namespace tk {
 
 namespace {
 TextureCache* gInstance = nullptr;
-std::atomic<bool> gDecodeOnLoad{false}; // read by the async workers
 const std::string kAsyncKey = "TextureCache.async";
 
 // Layouts SDL has a texture format for, other than the RGBA it gets anyway.
@@ -108,7 +106,7 @@ std::optional<TextureCache::LoadedImage> TextureCache::loadFile(const std::strin
         return std::nullopt;
     }
     LoadedImage loaded;
-    if (auto size = gDecodeOnLoad ? std::nullopt : headerSize(*bytes)) {
+    if (auto size = headerSize(*bytes)) {
         loaded.image.width = size->first, loaded.image.height = size->second;
         loaded.pvr = pvrHeader(*bytes);
         loaded.encoded = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
@@ -161,10 +159,6 @@ TextureCache* TextureCache::getInstance() {
     }
     if (!gInstance) gInstance = new TextureCache();
     return gInstance;
-}
-
-void TextureCache::setDecodeOnLoad(bool on) {
-    gDecodeOnLoad = on;
 }
 
 void TextureCache::destroyInstance() {

@@ -44,10 +44,6 @@ public:
     // Completes the requests that are due; the scheduler step calls it every frame.
     void processAsync();
 
-    // On: loads decode the pixels at once (async ones on their worker), as a window that draws every
-    // frame wants, instead of in the first frame that draws them. Off by default; the window sets it.
-    static void setDecodeOnLoad(bool on);
-
     // PNG/JPEG through SDL_image, .pvr and .pvr.ccz through our codecs; thread-safe.
     static std::optional<DecodedImage> decodeImage(const std::vector<uint8_t>& bytes, std::string& errorOut);
 

@@ -145,21 +145,6 @@ TEST_F(TextureCacheTest, PixelsWaitForTheirFirstReaderAndMatchTheDecoder) {
     }
     EXPECT_EQ(tk::TextureCache::getInstance()->addImage("prot.pvr.ccz"), async);
     EXPECT_EQ(tk::assetErrorCount(), 0);
-
-    // with a window drawing every frame, loads decode at once, async ones on their worker
-    tk::TextureCache::getInstance()->removeAllTextures();
-    tk::TextureCache::setDecodeOnLoad(true);
-    async = nullptr;
-    tk::TextureCache::getInstance()->addImageAsync("prot.pvr.ccz", [&](tk::Texture2D* t) { async = t; });
-    d->mainLoop(16667);
-    d->mainLoop(16667);
-    tk::Texture2D* now = tk::TextureCache::getInstance()->addImage("a.png");
-    tk::TextureCache::setDecodeOnLoad(false);
-    ASSERT_NE(async, nullptr);
-    ASSERT_NE(now, nullptr);
-    EXPECT_TRUE(async->pixelsDecoded());
-    EXPECT_TRUE(now->pixelsDecoded());
-    EXPECT_EQ(now->getPixels().size(), 3u * 2u * 4u);
 }
 
 TEST_F(TextureCacheTest, AsyncLoadCompletesAtAFixedFrameOnTheMainThread) {
