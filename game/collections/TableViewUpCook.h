@@ -12,8 +12,9 @@ tk::Size cellSize();
 // One cell wide and four high, centred on the design point (320, 580), filled from the top.
 tk::TableView* addTable(tk::Node* parent, tk::TableViewDataSource* source, tk::TableViewDelegate* delegate,
                         tk::Size cell);
-// The cash price (when there is one) and the coin price, each beside its icon.
-void addPrices(tk::Node* cell, const UpgradeKitchen& u, tk::Size s);
+// The cash price (when there is one) and the coin price, each beside its icon; `lift` moves both up
+// (the taller facility cell).
+void addPrices(tk::Node* cell, const UpgradeKitchen& u, tk::Size s, float lift = 0);
 // The lock with the level badge (or the event badge) and the level needed beside it.
 void addLock(tk::Node* cell, int requiredLevel, bool event, tk::Size s);
 // Takes both prices (achievement tags 5 and 7) and saves the balances with the purchase, so a save
@@ -45,6 +46,8 @@ public:
 
 private:
     std::vector<UpgradeKitchen>* group() const;
+    // The level stars in a row from `first`, full below the level.
+    void addStars(tk::Node* cell, const UpgradeKitchen& u, tk::Vec2 first) const;
     tk::TableView* table_ = nullptr;
     tk::Size cell_;
     int tab_ = 0;

@@ -1405,13 +1405,80 @@ Canvas Painter::paint(const ImageSpec& desc) const {
         c.polygon(v, outlined(Rgba::hex(0xffd54f), 3));
         c.circle(cx, cy, w * 0.28f, outlined(Rgba::hex(0xe8505b), 3));
         c.circle(cx, cy, w * 0.1f, Paint::solid(Rgba::hex(0xfff59d)));
+    } else if (k == "prize" && desc.intParam("coins")) {
+        // The store's coin packs grow with their price: a coin, a stack, a heap, a sack, then a chest
+        // spilling over, each plainly more than the one before.
+        c.circle(w / 2, h / 2, s * 0.45f, Paint::solid(Rgba{1, 1, 1, 0.7f}).line(fam.darker(0.2f), 2));
+        const Rgba gold = Rgba::hex(0xffc928), rim = Rgba::hex(0xb37800);
+        // A coin lying flat, seen from the front and a little above: its edge under its face.
+        auto flat = [&](float x, float y, float rx) {
+            const float ry = rx * 0.4f;
+            c.ellipse(x, y + 3, rx, ry, Paint::solid(Rgba::hex(0xd99a00)).line(rim, 1.2f));
+            c.ellipse(x, y, rx, ry, Paint::gradient(gold, 0.25f).line(rim, 1.2f));
+            c.ellipse(x, y, rx * 0.6f, ry * 0.6f, Paint::solid(Rgba::hex(0xffe27a)));
+        };
+        auto stack = [&](float x, float base, int n, float rx) {
+            for (int i = 0; i < n; ++i) flat(x, base - 4.5f * float(i), rx);
+        };
+        auto disc = [&](float x, float y, float r) {
+            c.circle(x, y, r, outlined(gold, 1.5f));
+            c.circle(x, y, r * 0.62f, Paint::solid(Rgba::hex(0xffdf5e)));
+        };
+        auto sparkle = [&](float x, float y, float r) {
+            c.star(x, y, r, r * 0.3f, Paint::solid(Rgba::hex(0xfffbe0)).line(Rgba::hex(0xffb300), 1), 4);
+        };
+        if (a0 <= 0) {
+            icon(c, "coin", w / 2, h / 2, s * 0.55f);
+        } else if (a0 == 1) {
+            stack(w * 0.42f, h * 0.74f, 6, 17);
+            icon(c, "coin", w * 0.64f, h * 0.64f, s * 0.38f);
+        } else if (a0 == 2) {
+            // a heap: rows of flat coins, five at the bottom up to one on top, before two stacks
+            stack(w * 0.3f, h * 0.7f, 5, 12);
+            stack(w * 0.7f, h * 0.7f, 6, 12);
+            for (int row = 0; row < 5; ++row)
+                for (int i = 0; i <= 4 - row; ++i)
+                    flat(w / 2 + (float(i) - float(4 - row) / 2) * 16, h * 0.86f - 9 * float(row), 10);
+            sparkle(w * 0.66f, h * 0.3f, 7);
+        } else if (a0 == 3) {
+            // a sack tied at the neck, a dollar on it and coins at its foot
+            const Rgba sack = Rgba::hex(0xc8935a);
+            c.ellipse(w / 2, h * 0.66f, 30, 26, outlined(sack, 2));
+            c.polygon(
+                {w / 2 - 12, h * 0.42f, w / 2 + 12, h * 0.42f, w / 2 + 18, h * 0.2f, w / 2 - 18, h * 0.2f},
+                outlined(sack, 2));
+            c.roundRect(w / 2 - 15, h * 0.36f, 30, 7, 3, outlined(Rgba::hex(0x8d5a2b), 1.5f));
+            c.circle(w / 2, h * 0.68f, 13, outlined(gold, 1.5f));
+            label(c, "$", w / 2 - 13, h * 0.68f - 13, 26, 26, 18, rim, Rgba{0, 0, 0, 0});
+            stack(w * 0.2f, h * 0.9f, 3, 11);
+            flat(w * 0.8f, h * 0.92f, 11);
+            disc(w * 0.84f, h * 0.74f, 10);
+            sparkle(w * 0.3f, h * 0.26f, 7);
+        } else {
+            // a chest with its lid thrown back and coins heaped over its rim; the larger packs spill more
+            const Rgba wood = Rgba::hex(0x9a5f2e), band = Rgba::hex(0xf2b632);
+            c.roundRect(w * 0.18f, h * 0.16f, w * 0.64f, h * 0.26f, 6, outlined(wood.darker(0.2f), 2));
+            c.roundRect(w * 0.22f, h * 0.2f, w * 0.56f, h * 0.18f, 4, Paint::solid(wood.darker(0.45f)));
+            for (int row = 0; row < 4; ++row)
+                for (int i = 0; i < 6 - row; ++i)
+                    disc(w * 0.22f + (float(i) + float(row) / 2) * w * 0.112f, h * 0.52f - 9 * float(row), 8);
+            c.roundRect(w * 0.14f, h * 0.5f, w * 0.72f, h * 0.4f, 6, outlined(wood, 2));
+            c.roundRect(w * 0.12f, h * 0.48f, w * 0.76f, 8, 3, outlined(band, 1.5f));
+            for (float x : {w * 0.24f, w * 0.76f})
+                c.roundRect(x - 4, h * 0.5f, 8, h * 0.4f, 2, outlined(band, 1.5f));
+            c.roundRect(w / 2 - 8, h * 0.58f, 16, 18, 3, outlined(band, 1.5f));
+            c.circle(w / 2, h * 0.66f, 2.5f, Paint::solid(wood.darker(0.5f)));
+            flat(w * 0.1f, h * 0.9f, 9);
+            stack(w * 0.9f, h * 0.92f, 2 + std::min(a0 - 4, 2), 9);
+            sparkle(w * 0.2f, h * 0.3f, 8);
+            sparkle(w * 0.84f, h * 0.36f, 6);
+            if (a0 > 4) sparkle(w * 0.5f, h * 0.1f, 7);
+        }
     } else if (k == "prize") {
         c.circle(w / 2, h / 2, s * 0.45f, Paint::solid(Rgba{1, 1, 1, 0.7f}).line(fam.darker(0.2f), 2));
         std::string ic;
         int count = 1;
-        if (desc.intParam("coins"))
-            ic = "coin", count = 1 + a0 % 4;
-        else if (desc.intParam("power"))
+        if (desc.intParam("power"))
             ic = "power", count = 1 + a0 % 4;
         else if (desc.intParam("signin"))
             ic = a0 <= 2 ? "coin" : a0 <= 5 ? "cash" : a0 == 6 ? "power" : a0 <= 8 ? "power_plus" : "trophy";

@@ -154,7 +154,7 @@ protected:
 
     // The cell of `index`, scrolled to the top of the view.
     static tk::Node* cell(tk::TableView* t, ssize_t index) {
-        const float top = t->getViewSize().height - KitchenList::cellSize().height;
+        const float top = t->getViewSize().height - t->getDataSource()->cellSizeForTable(t).height;
         // The view holds the offset to the list's limits, as a drag would.
         t->setContentOffset(t->offsetFromIndex(index) * -1 + tk::Vec2(0, top));
         return t->cellAtIndex(index);
@@ -313,6 +313,73 @@ TEST_F(UpgradeKitchenTest, ToolEffectsReadInSecondsAndTheTopLevelShowsOnlyTheMax
         EXPECT_EQ(texts(c).size(), 3u) << "name, description and the effect only";
     }
 }
+
+// The cells of the kitchenware and facilities lists in each language: the description lies between the
+// name and the effect strip, the level stars (the lucky cat has seven) keep apart and clear of the
+// prices, everything lies on the cell's background, and the facilities' descriptions read at their size.
+class UpgradeKitchenCellTest : public UpgradeKitchenTest, public ::testing::WithParamInterface<int> {
+protected:
+    static tk::Label* labelWith(tk::Node* cell, const std::string& text) {
+        for (auto* l : all<tk::Label>(cell))
+            if (l->getString() == text) return l;
+        return nullptr;
+    }
+};
+
+TEST_P(UpgradeKitchenCellTest, DescriptionsFitAndStarsKeepClearOfThePrices) {
+    setKey("ADD", GetParam());
+    UpgradeKitchenLayer* s = open(15);
+    ASSERT_NE(s, nullptr);
+    constexpr float kSlack = 0.5f;
+    for (int tab : {0, 2}) {
+        tapTab(tab);
+        tk::TableView* table = tab == 0 ? toolTable() : facilityTable();
+        const auto& group = GameData::getInstance()->upgradeVec[size_t(tab)];
+        for (size_t i = 0; i < group.size(); ++i) {
+            const UpgradeKitchen& u = group[i];
+            SCOPED_TRACE(u.id);
+            tk::Node* c = cell(table, ssize_t(i));
+            ASSERT_NE(c, nullptr);
+            tk::Label *name = labelWith(c, u.name), *text = labelWith(c, u.description);
+            ASSERT_TRUE(name && text);
+            const auto strip = withImage(c, "cfsj_sjb.png"), back = withImage(c, "cfsj_cell.png");
+            ASSERT_EQ(strip.size(), 1u);
+            ASSERT_EQ(back.size(), 1u);
+            const tk::Rect t = text->getBoundingBox(), cellBox = back[0]->getBoundingBox();
+            EXPECT_LE(t.getMaxY(), name->getBoundingBox().getMinY() + kSlack) << "under the name";
+            EXPECT_GE(t.getMinY(), strip[0]->getBoundingBox().getMaxY() - kSlack) << "over the strip";
+            if (tab == 2) {
+                EXPECT_EQ(text->getScale(), 1.0f) << "the facilities' cell has room for it";
+            }
+            std::vector<tk::Rect> stars, prices;
+            for (auto* n : withImage(c, "cfsj_star_b.png")) stars.push_back(n->getBoundingBox());
+            for (const char* icon : {"cfsj_cash_ui.png", "cfsj_coin_ui.png"})
+                for (auto* n : withImage(c, icon)) prices.push_back(n->getBoundingBox());
+            EXPECT_EQ(stars.size(), size_t(u.maxLevel));
+            EXPECT_FALSE(prices.empty());
+            for (size_t a = 0; a < stars.size(); ++a) {
+                for (size_t b = a + 1; b < stars.size(); ++b)
+                    EXPECT_FALSE(stars[a].intersectsRect(stars[b])) << "stars " << a << " and " << b;
+                for (const tk::Rect& p : prices) EXPECT_FALSE(stars[a].intersectsRect(p)) << "star " << a;
+            }
+            for (auto& child : c->getChildren()) {
+                const tk::Rect b = child->getBoundingBox();
+                // the pictures and texts (a menu spans the screen; its button sits on the strip's line)
+                const bool drawn =
+                    dynamic_cast<tk::Sprite*>(child.get()) || dynamic_cast<tk::Label*>(child.get());
+                if (child.get() == back[0] || !drawn) continue;
+                EXPECT_TRUE(b.getMinY() >= cellBox.getMinY() - kSlack &&
+                            b.getMaxY() <= cellBox.getMaxY() + kSlack)
+                    << imageOf(child.get()) << " leaves the cell's background";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UpgradeKitchenCellTest, ::testing::Values(0, 1, 21, 9),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return "language" + std::to_string(p.param);
+                         });
 
 TEST_F(UpgradeKitchenTest, LocksFollowTheOpenLevelAndForTheEventToolTheEventLevel) {
     struct Case {
