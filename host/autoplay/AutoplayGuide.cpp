@@ -16,13 +16,13 @@ AutoplayGuide AutoplayGuide::read(const AutoplayView& v, tk::Rect screen) {
     g.screen = screen;
     int layer = -1;
     for (int i = 0; i < v.size(); ++i)
-        if (v[i].record.className == "NewGuideLayer" && v[i].record.visible) layer = i; // the topmost
+        if (v[i].is(AutoplayClass::NewGuideLayer) && v[i].visible) layer = i; // the topmost
     if (layer < 0) return g;
     g.shown = true;
-    for (int i : v.findAll([](const AutoplayView::Item& it) { return it.record.visible; }, layer)) {
-        const NodeRecord& r = v[i].record;
+    for (int i : v.findAll([](const AutoplayView::Item& it) { return it.visible; }, layer)) {
+        const AutoplayView::Item& r = v[i];
         // every menu item of the overlay swallows its area: the masks and the full-screen block
-        if (AutoplayView::isMenuItem(r) && r.enabled.value_or(true)) {
+        if (r.isMenuItem() && r.enabled.value_or(true)) {
             tk::Rect box = r.box;
             if (box.size.width <= 0 || box.size.height <= 0) box = screen; // an empty item: the block
             g.masks.push_back(box);
@@ -37,17 +37,17 @@ std::vector<tk::Rect> AutoplayGuide::pressables(const AutoplayView& view) {
     std::vector<tk::Rect> out;
     for (int i = 0; i < view.size(); ++i) {
         const AutoplayView::Item& it = view[i];
-        if (!it.drawn() || view.ancestorOfClass(i, "NewGuideLayer") >= 0) continue;
+        if (!it.drawn() || view.ancestorOfClass(i, AutoplayClass::NewGuideLayer) >= 0) continue;
         // a lesson never asks for the pause button, whatever shows through its hole
-        bool button = AutoplayView::isMenuItem(it.record) && it.record.enabled.value_or(true) &&
-                      view.menuItemShowing("gs_ztan.png", i) != i;
+        bool button =
+            it.isMenuItem() && it.enabled.value_or(true) && view.menuItemShowing("gs_ztan.png", i) != i;
         // a guest's own pictures: the figure and the order box
-        int guest = view.ancestorOfClass(i, "Guest");
+        int guest = view.ancestorOfClass(i, AutoplayClass::Guest);
         bool guestPart = guest >= 0 && it.parent == guest;
         // the phone screen's cells take touches without being buttons
-        bool cell = (it.record.image == "gez_bg.png" || it.record.image == "gezi1.png") &&
-                    view.ancestorOfClass(i, "PhoneLayer") >= 0;
-        if (button || guestPart || cell) out.push_back(it.record.box);
+        bool cell = (it.image == "gez_bg.png" || it.image == "gezi1.png") &&
+                    view.ancestorOfClass(i, AutoplayClass::PhoneLayer) >= 0;
+        if (button || guestPart || cell) out.push_back(it.box);
     }
     return out;
 }

@@ -39,31 +39,27 @@ bool AutoplayReport::readState(const std::string& stateJson) {
 }
 
 bool AutoplayReport::readEndScreen(const AutoplayView& v) {
-    int layer = v.findClass("ClosingLayer");
+    int layer = v.findClass(AutoplayClass::ClosingLayer);
     if (layer < 0) return false;
     // lit stars are "public_star_N.png" over the "public_star_b_N.png" slots, one per earned star; star
     // icons elsewhere (the reward card's three small ones) are not earned stars
     std::vector<int> slots = v.findAll(
-        [](const AutoplayView::Item& it) {
-            return !numbersInImage(it.record.image, "public_star_b_").empty();
-        },
+        [](const AutoplayView::Item& it) { return !numbersInImage(it.image, "public_star_b_").empty(); },
         layer);
     stars = 0;
     for (int i : v.findAll(
-             [](const AutoplayView::Item& it) {
-                 return !numbersInImage(it.record.image, "public_star_").empty();
-             },
+             [](const AutoplayView::Item& it) { return !numbersInImage(it.image, "public_star_").empty(); },
              layer)) {
-        const NodeRecord& star = v[i].record;
+        const AutoplayView::Item& star = v[i];
         stars += std::any_of(slots.begin(), slots.end(), [&](int s) {
-            const NodeRecord& slot = v[s].record;
+            const AutoplayView::Item& slot = v[s];
             return std::fabs(slot.x - star.x) < 1 && std::fabs(slot.y - star.y) < 1;
         });
     }
     // the hearts panel shows "xN" above the reward row; served and lost are plain numbers side by side
     std::vector<std::pair<float, int>> counts;
-    for (int i : v.findAll([](const AutoplayView::Item& it) { return !it.record.text.empty(); }, layer)) {
-        const NodeRecord& r = v[i].record;
+    for (int i : v.findAll([](const AutoplayView::Item& it) { return !it.text.empty(); }, layer)) {
+        const AutoplayView::Item& r = v[i];
         int n = 0;
         if (r.text[0] == 'x' && digits(r.text, 1, n) && r.y > 550 && r.y < 700)
             hearts = n;

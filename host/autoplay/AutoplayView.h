@@ -1,46 +1,82 @@
 #pragma once
+#include "AutoplayClass.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Node.h"
 #include "host/desktop/NodeRecord.h"
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-namespace tk {
-class Node;
-}
-
-// What the autoplayer sees of a screen: every node of the running scene as the tree dump describes it,
-// flattened in draw order with links to parents. Built from a live tree, or item by item in tests.
+// What the autoplayer sees of a screen: every node of the running scene with what a player can read off
+// it (class, tag, picture, text, where it is, whether it shows and takes taps), flattened in draw order
+// with links to parents. Built from a live tree, or item by item in tests.
 class AutoplayView {
 public:
-    struct Item {
-        NodeRecord record;
-        int parent = -1; // index of the parent item, -1 for the root
-        int end = 0;     // one past the last item of its subtree, while the view is in tree order
+    // The node's own description (image, text, font, enabled, selected) is the base: a look has the
+    // node write it straight into the item's storage.
+    struct Item : tk::NodeInfo {
+        const AutoplayClassInfo* cls = &AutoplayClassInfo::named("");
+        int tag = -1;
+        float x = 0, y = 0; // the anchor point in the world
+        tk::Rect box;       // the content box in the world
+        int opacity = 255;
+        bool visible = true; // itself and every ancestor
+        int parent = -1;     // index of the parent item, -1 for the root
+        int end = 0;         // one past the last item of its subtree, while the view is in tree order
+
+        AutoplayClass type() const { return cls->id; }
+        bool is(AutoplayClass c) const { return cls->id == c; }
+        const std::string& className() const { return cls->name; }
+        bool isMenuItem() const { return cls->menuItem; }
         // drawn: visible and not fully transparent, so a player can see it
-        bool drawn() const { return record.visible && record.opacity > 0; }
+        bool drawn() const { return visible && opacity > 0; }
+        tk::Vec2 centre() const { return {box.getMidX(), box.getMidY()}; }
     };
 
-    static AutoplayView capture(tk::Node& root);
-    // The same into this view, reusing its items' storage: a look every few frames then allocates
-    // almost nothing.
+    // Walks the tree under root into this view, reusing its items' storage: a look then allocates
+    // nothing once the screen's node count has been seen.
     void recapture(tk::Node& root);
-    // Appends a node under parent (-1: a root) and returns its index.
-    int add(NodeRecord record, int parent = -1);
+    static AutoplayView capture(tk::Node& root);
+    void clear();
+    // Appends a node as a tree dump describes it under parent (-1: a root) and returns its index.
+    int add(const NodeRecord& record, int parent = -1);
 
-    const std::vector<Item>& items() const { return items_; }
     const Item& operator[](int i) const { return items_[static_cast<size_t>(i)]; }
-    int size() const { return static_cast<int>(items_.size()); }
-    bool empty() const { return items_.empty(); }
+    int size() const { return static_cast<int>(used_); }
+    bool empty() const { return used_ == 0; }
 
+    // Calls f(index) for each item in draw order under within (an ancestor index, -1 for all) that
+    // satisfies pred.
+    template <class Pred, class F> void forEach(Pred&& pred, F&& f, int within = -1) const {
+        auto [from, to] = span(within);
+        for (int i = from; i < to; ++i)
+            if ((within < 0 || preorder_ || isInside(i, within)) && pred(items_[static_cast<size_t>(i)]))
+                f(i);
+    }
     // Indices in draw order of items that satisfy pred; within is an ancestor index or -1 for all.
-    std::vector<int> findAll(const std::function<bool(const Item&)>& pred, int within = -1) const;
+    template <class Pred> std::vector<int> findAll(Pred&& pred, int within = -1) const {
+        std::vector<int> out;
+        forEach(
+            pred, [&](int i) { out.push_back(i); }, within);
+        return out;
+    }
+    // The first such item in draw order, or -1.
+    template <class Pred> int findFirst(Pred&& pred, int within = -1) const {
+        auto [from, to] = span(within);
+        for (int i = from; i < to; ++i)
+            if ((within < 0 || preorder_ || isInside(i, within)) && pred(items_[static_cast<size_t>(i)]))
+                return i;
+        return -1;
+    }
+    // The items of a class in draw order.
+    const std::vector<int>& ofClass(AutoplayClass c) const { return byClass_[size_t(c)]; }
     // The first item in draw order of that class, or -1.
-    int findClass(std::string_view className) const;
-    bool hasClass(std::string_view className) const { return findClass(className) >= 0; }
+    int findClass(AutoplayClass c) const { return ofClass(c).empty() ? -1 : ofClass(c).front(); }
+    bool hasClass(AutoplayClass c) const { return !ofClass(c).empty(); }
     // The nearest ancestor (or the item itself) of that class, or -1.
-    int ancestorOfClass(int item, std::string_view className) const;
+    int ancestorOfClass(int item, AutoplayClass c) const;
     bool isInside(int item, int ancestor) const;
     // The topmost drawn item under within whose image matches, or -1.
     int topmostImage(std::string_view image, int within = -1) const;
@@ -51,20 +87,25 @@ public:
     bool showsImage(std::string_view image, int within = -1) const {
         return topmostImage(image, within) >= 0;
     }
-
-    static bool isMenuItem(const NodeRecord& r);
     // False when a menu holding the item is disabled (it then takes no touch).
     bool menusEnabled(int item) const;
 
 private:
     void captureNode(tk::Node& node, bool ancestorsVisible, int parent, const tk::AffineTransform& world);
     Item& nextItem();
+    void noteClass(int index);
     // The items to scan for a query under within: its subtree's run in tree order, else all of them.
-    std::pair<int, int> span(int within) const;
-    std::vector<Item> items_;
-    size_t used_ = 0;      // items_ in use while capturing (the rest are old ones, kept for their storage)
+    std::pair<int, int> span(int within) const {
+        if (within < 0 || !preorder_) return {0, size()};
+        return {within, items_[static_cast<size_t>(within)].end};
+    }
+    std::vector<Item> items_; // the first used_ are this look's; the rest keep their storage for the next
+    size_t used_ = 0;
     bool preorder_ = true; // every subtree is one run of items
+    std::vector<int> byClass_[size_t(AutoplayClass::Count)];
 };
 
 // "finish_1004_2.png" with prefix "finish_" gives {1004, 2}; numbers end at '_' or '.'.
 std::vector<int> numbersInImage(std::string_view image, std::string_view prefix);
+// The first of those numbers without building the list; nothing when the name is not of that form.
+std::optional<int> firstNumberInImage(std::string_view image, std::string_view prefix);

@@ -38,10 +38,6 @@ tk::Micros patienceFor(AutoplayScreen s) {
     }
 }
 
-tk::Vec2 centre(const NodeRecord& r) {
-    return {r.box.getMidX(), r.box.getMidY()};
-}
-
 bool onScreen(tk::Vec2 p) {
     return p.y > 40 && p.y < kScreenTop - 120;
 }
@@ -60,11 +56,11 @@ int number(const std::string& s) {
 int closeButton(const AutoplayView& v, int within) {
     int best = -1;
     for (int i : v.findAll([](const AutoplayView::Item& it) { return it.drawn(); }, within)) {
-        const std::string& img = v[i].record.image;
+        const std::string& img = v[i].image;
         if (img.find("close") == std::string::npos && img.find("guanbi") == std::string::npos) continue;
         for (int a = i; a >= 0; a = v[a].parent)
-            if (AutoplayView::isMenuItem(v[a].record)) {
-                if (v[a].record.enabled.value_or(true)) best = a;
+            if (v[a].isMenuItem()) {
+                if (v[a].enabled.value_or(true)) best = a;
                 break;
             }
     }
@@ -235,7 +231,7 @@ void Autoplayer::stopUnasked(std::string reason) {
 Autoplayer::Act Autoplayer::onTitle(const AutoplayView& view) {
     if (onScreenFor() < seconds(1)) return Act::Wait;
     int item = view.menuItemShowing("welcome_bg.png");
-    tap(item >= 0 ? centre(view[item].record) : tk::Vec2(320, 692), "title");
+    tap(item >= 0 ? view[item].centre() : tk::Vec2(320, 692), "title");
     waitFrames(30);
     return Act::Tapped;
 }
@@ -245,12 +241,12 @@ std::optional<int> Autoplayer::wantedLevel(const AutoplayView& view) const {
     // the newest open level: the highest enabled level button
     int best = -1;
     for (int b :
-         view.findAll([](const AutoplayView::Item& it) { return it.record.className == "LevelButton"; })) {
+         view.findAll([](const AutoplayView::Item& it) { return it.is(AutoplayClass::LevelButton); })) {
         bool enabled = false;
         int level = -1;
         for (int c : view.findAll([](const AutoplayView::Item&) { return true; }, b)) {
-            const NodeRecord& r = view[c].record;
-            if (AutoplayView::isMenuItem(r) && r.enabled.value_or(false)) enabled = true;
+            const AutoplayView::Item& r = view[c];
+            if (r.isMenuItem() && r.enabled.value_or(false)) enabled = true;
             if (!r.text.empty() && number(r.text) > 0) level = number(r.text);
         }
         if (enabled && level > best && level <= 195) best = level;
@@ -273,7 +269,7 @@ Autoplayer::Act Autoplayer::onMap(const AutoplayView& view) {
         if (button >= 0) {
             if (driver_.time() - lastPopupTap_ < seconds(1)) return Act::Wait;
             lastPopupTap_ = driver_.time();
-            tap(centre(view[button].record), "event list");
+            tap(view[button].centre(), "event list");
             return Act::Tapped;
         }
         if (onScreenFor() > seconds(5)) {
@@ -287,20 +283,20 @@ Autoplayer::Act Autoplayer::onMap(const AutoplayView& view) {
     std::optional<int> level = wantedLevel(view);
     if (!level) return Act::Wait;
     for (int b :
-         view.findAll([](const AutoplayView::Item& it) { return it.record.className == "LevelButton"; })) {
+         view.findAll([](const AutoplayView::Item& it) { return it.is(AutoplayClass::LevelButton); })) {
         int item = -1, shown = -1;
         for (int c : view.findAll([](const AutoplayView::Item&) { return true; }, b)) {
-            const NodeRecord& r = view[c].record;
-            if (AutoplayView::isMenuItem(r)) item = c;
+            const AutoplayView::Item& r = view[c];
+            if (r.isMenuItem()) item = c;
             if (!r.text.empty() && number(r.text) > 0) shown = number(r.text);
         }
         if (shown != *level || item < 0) continue;
-        const NodeRecord& r = view[item].record;
+        const AutoplayView::Item& r = view[item];
         if (!r.enabled.value_or(false)) {
             stopUnasked("level " + std::to_string(*level) + " is not open");
             return Act::Stop;
         }
-        tk::Vec2 p = centre(r);
+        tk::Vec2 p = r.centre();
         if (onScreen(p)) {
             tap(p, "level " + std::to_string(*level));
             return Act::Tapped;
@@ -319,10 +315,10 @@ Autoplayer::Act Autoplayer::onMap(const AutoplayView& view) {
 
 std::optional<Autoplayer::Act> Autoplayer::onLock(const AutoplayView& view) {
     if (options_.stage) return std::nullopt;
-    int layer = view.findClass("LockLayer");
+    int layer = view.findClass(AutoplayClass::LockLayer);
     int button = layer >= 0 ? view.menuItemShowing("lock.png", layer) : -1;
     if (button < 0) return std::nullopt;
-    const NodeRecord& r = view[button].record;
+    const AutoplayView::Item& r = view[button];
     int lock = r.tag, reached = levelMax();
     // the lock waits for the player only once every level below it is open
     if (lock != reached) return std::nullopt;
@@ -332,7 +328,7 @@ std::optional<Autoplayer::Act> Autoplayer::onLock(const AutoplayView& view) {
         stopUnasked("not enough stars for the lock at level " + std::to_string(lock));
         return Act::Stop;
     }
-    tk::Vec2 p = centre(r);
+    tk::Vec2 p = r.centre();
     if (!onScreen(p)) {
         float dy = std::clamp(p.y - kScreenTop / 2, -600.0f, 600.0f);
         swipe({320, 700 + dy / 2}, {320, 700 - dy / 2}, "scroll map");
@@ -348,9 +344,8 @@ std::optional<int> Autoplayer::wantedEventLevel(const AutoplayView& view) const 
     if (options_.stage) return options_.stage->first;
     int layer = topmostMapPopup(view);
     int best = -1;
-    for (int i : view.findAll(
-             [](const AutoplayView::Item& it) { return AutoplayView::isMenuItem(it.record); }, layer)) {
-        const NodeRecord& r = view[i].record;
+    for (int i : view.findAll([](const AutoplayView::Item& it) { return it.isMenuItem(); }, layer)) {
+        const AutoplayView::Item& r = view[i];
         // a closed level's button sits in a disabled menu
         bool open = r.enabled.value_or(false) && view.menusEnabled(i);
         if (r.tag >= 1 && r.tag <= lastLevel(true) && open && r.tag > best) best = r.tag;
@@ -368,7 +363,7 @@ Autoplayer::Act Autoplayer::onEvents(const AutoplayView& view) {
         int close = closeButton(view, layer);
         if (close < 0 || driver_.time() - lastPopupTap_ < seconds(1)) return Act::Wait;
         lastPopupTap_ = driver_.time();
-        tap(centre(view[close].record), "event list close");
+        tap(view[close].centre(), "event list close");
         return Act::Tapped;
     }
     std::optional<int> level = wantedEventLevel(view);
@@ -377,15 +372,14 @@ Autoplayer::Act Autoplayer::onEvents(const AutoplayView& view) {
         stopUnasked("no event level is open");
         return Act::Stop;
     }
-    for (int i : view.findAll(
-             [](const AutoplayView::Item& it) { return AutoplayView::isMenuItem(it.record); }, layer)) {
-        const NodeRecord& r = view[i].record;
+    for (int i : view.findAll([](const AutoplayView::Item& it) { return it.isMenuItem(); }, layer)) {
+        const AutoplayView::Item& r = view[i];
         if (r.tag != *level) continue;
         if (!r.enabled.value_or(false) || !view.menusEnabled(i)) {
             stopUnasked("event level " + std::to_string(*level) + " is not open");
             return Act::Stop;
         }
-        tk::Vec2 p = centre(r);
+        tk::Vec2 p = r.centre();
         if (p.x > 10 && p.x < 630) {
             tap(p, "event level " + std::to_string(*level));
             return Act::Tapped;
@@ -414,14 +408,14 @@ Autoplayer::Act Autoplayer::onMapPopup(const AutoplayView& view) {
     if (press < 0) {
         auto buttons = view.findAll(
             [](const AutoplayView::Item& it) {
-                return it.drawn() && AutoplayView::isMenuItem(it.record) && it.record.enabled.value_or(true);
+                return it.drawn() && it.isMenuItem() && it.enabled.value_or(true);
             },
             popup);
         if (buttons.size() == 1) press = buttons.front();
     }
     if (press >= 0 && driver_.time() - lastPopupTap_ >= seconds(1)) {
         lastPopupTap_ = driver_.time();
-        tap(centre(view[press].record), std::string("popup ") + view[popup].record.className);
+        tap(view[press].centre(), std::string("popup ") + view[popup].className());
         return Act::Tapped;
     }
     // panels without a button close on a tap anywhere
@@ -435,27 +429,26 @@ Autoplayer::Act Autoplayer::onMapPopup(const AutoplayView& view) {
 
 Autoplayer::Act Autoplayer::onPreview(const AutoplayView& view) {
     if (onScreenFor() < seconds(1)) return Act::Wait;
-    int layer = view.findClass("CheckedLayer");
+    int layer = view.findClass(AutoplayClass::CheckedLayer);
     if (options_.stage) {
         int want = options_.stage->second;
         for (int t : view.findAll(
-                 [](const AutoplayView::Item& it) { return it.record.className == "MenuItemToggle"; },
-                 layer)) {
-            const NodeRecord& r = view[t].record;
+                 [](const AutoplayView::Item& it) { return it.is(AutoplayClass::MenuItemToggle); }, layer)) {
+            const AutoplayView::Item& r = view[t];
             if (r.tag != want || r.selected.value_or(false)) continue;
             if (!r.enabled.value_or(false)) {
                 stopUnasked("stage " + std::to_string(options_.stage->first) + "-" + std::to_string(want) +
                             " is not open");
                 return Act::Stop;
             }
-            tap(centre(r), "stage tab " + std::to_string(want));
+            tap(r.centre(), "stage tab " + std::to_string(want));
             return Act::Tapped;
         }
     }
     if (stateInt("power", 3) < 3 && !stateInt("infinitePower", 0)) {
         int close = closeButton(view, layer);
         if (close >= 0) {
-            tap(centre(view[close].record), "preview close (no power)");
+            tap(view[close].centre(), "preview close (no power)");
             return Act::Tapped;
         }
     }
@@ -468,9 +461,9 @@ Autoplayer::Act Autoplayer::onPreview(const AutoplayView& view) {
     ++startTaps_;
     lastStartTap_ = driver_.time();
     AutoplayGuide guide = AutoplayGuide::read(view, visibleScreen());
-    if (guide.shown && !guide.open(centre(view[start].record)))
-        return followGuide(view, guide, centre(view[start].record), "start");
-    tap(centre(view[start].record), "start");
+    if (guide.shown && !guide.open(view[start].centre()))
+        return followGuide(view, guide, view[start].centre(), "start");
+    tap(view[start].centre(), "start");
     return Act::Tapped;
 }
 
@@ -532,18 +525,17 @@ tk::Rect Autoplayer::visibleScreen() const {
 Autoplayer::Act Autoplayer::onOvertime(const AutoplayView& view) {
     if (onScreenFor() < seconds(1)) return Act::Wait;
     // the measured player never buys overtime, so the report shows what the stage itself gives
-    int close = closeButton(view, view.findClass("OverTimeLayer"));
+    int close = closeButton(view, view.findClass(AutoplayClass::OverTimeLayer));
     if (close < 0) return Act::Wait;
-    tap(centre(view[close].record), "overtime declined");
+    tap(view[close].centre(), "overtime declined");
     return Act::Tapped;
 }
 
 Autoplayer::Act Autoplayer::onEnd(const AutoplayView& view) {
-    int layer = view.findClass("ClosingLayer");
-    auto items =
-        view.findAll([](const AutoplayView::Item& it) { return AutoplayView::isMenuItem(it.record); }, layer);
+    int layer = view.findClass(AutoplayClass::ClosingLayer);
+    auto items = view.findAll([](const AutoplayView::Item& it) { return it.isMenuItem(); }, layer);
     bool ready = !items.empty() && std::all_of(items.begin(), items.end(), [&](int i) {
-        return view[i].record.enabled.value_or(true) && view.menusEnabled(i);
+        return view[i].enabled.value_or(true) && view.menusEnabled(i);
     });
     if (!ready) return Act::Wait;
     if (!reported_) {
@@ -561,6 +553,6 @@ Autoplayer::Act Autoplayer::onEnd(const AutoplayView& view) {
     int button =
         view.menuItemShowing(options_.stage ? "closing_level_btn.png" : "closing_next_btn.png", layer);
     if (button < 0) return Act::Wait;
-    tap(centre(view[button].record), options_.stage ? "end levels" : "end next");
+    tap(view[button].centre(), options_.stage ? "end levels" : "end next");
     return Act::Tapped;
 }

@@ -85,6 +85,14 @@ void describeNode(const tk::Node& node, bool ancestorsVisible, NodeRecord& r) {
     describeNode(node, ancestorsVisible, node.getNodeToWorldTransform(), r);
 }
 
+void placeInWorld(const tk::Node& node, const tk::AffineTransform& world, float& x, float& y, tk::Rect& box) {
+    tk::Vec2 anchor = world.apply(node.getAnchorPointInPoints());
+    x = anchor.x;
+    y = anchor.y;
+    const tk::Size& size = node.getContentSize();
+    box = world.applyRect(tk::Rect(0, 0, size.width, size.height));
+}
+
 void describeNode(const tk::Node& node, bool ancestorsVisible, const tk::AffineTransform& world,
                   NodeRecord& r) {
     r.className = nodeClassName(node);
@@ -99,11 +107,7 @@ void describeNode(const tk::Node& node, bool ancestorsVisible, const tk::AffineT
     r.enabled = info.enabled;
     r.selected = info.selected;
     r.percentage = info.percentage;
-    tk::Vec2 anchor = world.apply(node.getAnchorPointInPoints());
-    r.x = anchor.x;
-    r.y = anchor.y;
-    const tk::Size& size = node.getContentSize();
-    r.box = world.applyRect(tk::Rect(0, 0, size.width, size.height));
+    placeInWorld(node, world, r.x, r.y, r.box);
     r.scaleX = node.getScaleX();
     r.scaleY = node.getScaleY();
     r.rotation = node.getRotation();

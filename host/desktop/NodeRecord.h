@@ -36,6 +36,9 @@ void describeNode(const tk::Node& node, bool ancestorsVisible, NodeRecord& r);
 // The same with the node's world transform already known (a walk down the tree carries it).
 void describeNode(const tk::Node& node, bool ancestorsVisible, const tk::AffineTransform& world,
                   NodeRecord& r);
+// Where the node's anchor point lies and what its content box covers in the world, given its world
+// transform; the dump's x, y and box.
+void placeInWorld(const tk::Node& node, const tk::AffineTransform& world, float& x, float& y, tk::Rect& box);
 // The C++ class name without namespaces and template arguments ("tk::Sprite" -> "Sprite"), of the node's
 // dynamic type. The reference stays valid for the thread's lifetime.
 const std::string& nodeClassName(const tk::Node& node);

@@ -31,7 +31,39 @@ TEST(AutoplayerView, NumbersInImageNames) {
         {"food_101.png.bak", "food_", {}},
         {"", "food_", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(numbersInImage(c.image, c.prefix), c.want) << c.image;
+    for (const Case& c : cases) {
+        EXPECT_EQ(numbersInImage(c.image, c.prefix), c.want) << c.image;
+        // the first number alone, read the same way without the list
+        std::optional<int> first = c.want.empty() ? std::nullopt : std::optional(c.want[0]);
+        EXPECT_EQ(firstNumberInImage(c.image, c.prefix), first) << c.image;
+    }
+}
+
+TEST(AutoplayerView, ClassNamesGetTheirTypedRecord) {
+    struct Case {
+        const char* name;
+        AutoplayClass id;
+        bool menuItem, mapPopup;
+    } cases[] = {
+        {"GameScene", AutoplayClass::GameScene, false, false},
+        {"Guest", AutoplayClass::Guest, false, false},
+        {"MenuItemToggle", AutoplayClass::MenuItemToggle, true, false},
+        {"MenuItemSprite", AutoplayClass::Other, true, false},
+        {"Menu", AutoplayClass::Menu, false, false},
+        {"HallowmasLayer", AutoplayClass::HallowmasLayer, false, true},
+        {"StoreLayer", AutoplayClass::Other, false, true},
+        {"Store", AutoplayClass::Other, false, false}, // a prefix of a popup's name is not that popup
+        {"GuestBook", AutoplayClass::Other, false, false},
+        {"", AutoplayClass::Other, false, false},
+    };
+    for (const Case& c : cases) {
+        const AutoplayClassInfo& info = AutoplayClassInfo::named(c.name);
+        EXPECT_EQ(info.name, c.name);
+        EXPECT_EQ(info.id, c.id) << c.name;
+        EXPECT_EQ(info.menuItem, c.menuItem) << c.name;
+        EXPECT_EQ(info.mapPopup, c.mapPopup) << c.name;
+        EXPECT_EQ(&AutoplayClassInfo::named(std::string(c.name)), &info) << "one record per name";
+    }
 }
 
 TEST(AutoplayerView, MenuItemShowingNeedsAnEnabledDrawnItem) {
@@ -328,10 +360,10 @@ TEST(AutoplayerView, SubtreeQueriesInAndOutOfTreeOrder) {
         int b1 = v.add(rec("Sprite", "x.png"), b);
         int a2 = late ? v.add(rec("Sprite", "x.png"), a) : -1;
         std::vector<int> underA =
-            v.findAll([](const AutoplayView::Item& it) { return it.record.image == "x.png"; }, a);
+            v.findAll([](const AutoplayView::Item& it) { return it.image == "x.png"; }, a);
         std::vector<int> wantA = late ? std::vector<int>{a1, a2} : std::vector<int>{a1};
         EXPECT_EQ(underA, wantA) << (late ? "late child" : "tree order");
-        EXPECT_EQ(v.findAll([](const AutoplayView::Item& it) { return it.record.image == "x.png"; }, b),
+        EXPECT_EQ(v.findAll([](const AutoplayView::Item& it) { return it.image == "x.png"; }, b),
                   std::vector<int>{b1});
         EXPECT_TRUE(v.isInside(a1, root));
         EXPECT_FALSE(v.isInside(b1, a));

@@ -10,6 +10,20 @@ class Widget : public tk::Node {};
 class Gadget : public Widget {};
 } // namespace demo
 
+namespace shop {
+class Guest : public tk::Node {};
+// A node that says what it shows, as sprites, labels and menu items do.
+class Sign : public tk::Node {
+public:
+    std::string image;
+    std::optional<bool> enabled;
+    void describe(tk::NodeInfo& info) const override {
+        info.image = image;
+        info.enabled = enabled;
+    }
+};
+} // namespace shop
+
 namespace other {
 class Widget : public tk::Node {};
 template <int N> class Many : public tk::Node {};
@@ -133,15 +147,49 @@ TEST(NodeRecord, CaptureListsTheTreeInOrderWithSubtreeSpans) {
     };
     for (int i = 0; i < v.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(v[i].record.tag, expect[i].tag);
+        EXPECT_EQ(v[i].tag, expect[i].tag);
         EXPECT_EQ(v[i].parent, expect[i].parent);
         EXPECT_EQ(v[i].end, expect[i].end);
-        EXPECT_EQ(v[i].record.className, expect[i].cls);
-        EXPECT_EQ(v[i].record.visible, expect[i].visible);
+        EXPECT_EQ(v[i].className(), expect[i].cls);
+        EXPECT_EQ(v[i].visible, expect[i].visible);
     }
     EXPECT_TRUE(v.isInside(3, 2));
     EXPECT_FALSE(v.isInside(4, 2));
     EXPECT_EQ(v.findAll([](const AutoplayView::Item&) { return true; }, 2), (std::vector<int>{2, 3}));
+}
+
+// One view serves every look: a look at a smaller or different tree keeps nothing of the last one,
+// neither items past its end nor what an item's old node said that its new one does not.
+TEST(NodeRecord, ALookAgainKeepsNothingOfTheLastOne) {
+    auto root = tk::Node::create();
+    tk::RefPtr<shop::Sign> sign(new shop::Sign());
+    sign->image = "a_picture_name_longer_than_a_short_string.png";
+    sign->enabled = false;
+    root->addChild(sign);
+    tk::RefPtr<tk::Node> first(new shop::Guest()), second(new shop::Guest());
+    root->addChild(first);
+    root->addChild(second);
+
+    AutoplayView v;
+    v.recapture(*root);
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_EQ(v[1].image, sign->image);
+    EXPECT_EQ(v[1].enabled, false);
+    EXPECT_EQ(v.ofClass(AutoplayClass::Guest), (std::vector<int>{2, 3}));
+    EXPECT_EQ(v.findClass(AutoplayClass::Guest), 2);
+
+    sign->removeFromParent();
+    first->removeFromParent();
+    root->addChild(tk::Node::create()); // now item 2, where a guest was
+    v.recapture(*root);
+    ASSERT_EQ(v.size(), 3);
+    EXPECT_EQ(v[1].className(), "Guest");
+    EXPECT_EQ(v[1].image, "") << "the sign's picture stays with the sign";
+    EXPECT_FALSE(v[1].enabled.has_value());
+    EXPECT_EQ(v[2].className(), "Node");
+    EXPECT_EQ(v.ofClass(AutoplayClass::Guest), (std::vector<int>{1}));
+    EXPECT_EQ(v.findAll([](const AutoplayView::Item&) { return true; }), (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(v.hasClass(AutoplayClass::GameScene));
 }
 
 } // namespace
