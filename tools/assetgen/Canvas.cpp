@@ -51,6 +51,23 @@ void Canvas::fillShape(float bx0, float by0, float bx1, float by1, const Sdf& sd
     }
 }
 
+void Canvas::toonShape(float bx0, float by0, float bx1, float by1, const Sdf& sdf, const Toon& toon) {
+    float grow = toon.outlineWidth + 1.5f;
+    int ix0 = std::max(0, int(std::floor(bx0 - grow))), iy0 = std::max(0, int(std::floor(by0 - grow)));
+    int ix1 = std::min(w_, int(std::ceil(bx1 + grow))), iy1 = std::min(h_, int(std::ceil(by1 + grow)));
+    for (int y = iy0; y < iy1; ++y)
+        for (int x = ix0; x < ix1; ++x) {
+            float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            float d = sdf(px, py);
+            float outer = std::clamp(0.5f - (d - toon.outlineWidth), 0.0f, 1.0f);
+            float inner = std::clamp(0.5f - d, 0.0f, 1.0f);
+            if (toon.outlineWidth > 0 && outer > 0) blend(x, y, toon.outline, outer);
+            if (inner <= 0) continue;
+            float shade = std::clamp(0.5f + sdf(px + toon.shadeDx, py + toon.shadeDy), 0.0f, 1.0f);
+            blend(x, y, toon.base.mix(toon.shade, shade), inner);
+        }
+}
+
 void Canvas::roundRect(float x, float y, float w, float h, float radius, const Paint& paint) {
     float o = paint.outlineWidth;
     // The outline is drawn inside the given box so shapes keep their size.
@@ -115,6 +132,21 @@ float Canvas::polygonSdf(const std::vector<float>& xy, float px, float py) {
         if ((ay > py) != (by > py) && px < (bx - ax) * (py - ay) / (by - ay) + ax) inside = !inside;
     }
     return inside ? -d : d;
+}
+
+float Canvas::strokeSdf(const std::vector<float>& xy, const std::vector<float>& radii, float px, float py) {
+    size_t n = std::min(xy.size() / 2, radii.size());
+    if (n == 0) return 1e9f;
+    if (n == 1) return std::hypot(px - xy[0], py - xy[1]) - radii[0];
+    float d = 1e9f;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        float ax = xy[2 * i], ay = xy[2 * i + 1], bx = xy[2 * i + 2], by = xy[2 * i + 3];
+        float dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+        float t = l2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / l2, 0.0f, 1.0f) : 0.0f;
+        float r = radii[i] + (radii[i + 1] - radii[i]) * t;
+        d = std::min(d, std::hypot(px - (ax + t * dx), py - (ay + t * dy)) - r);
+    }
+    return d;
 }
 
 void Canvas::polygon(const std::vector<float>& xy, const Paint& paint) {

@@ -34,6 +34,16 @@ struct Paint {
     }
 };
 
+// How a cartoon shape is filled: its base colour, and its shade where the shape moved by
+// (shadeDx, shadeDy) no longer covers it (a crescent on the side away from the light), with an
+// outline of outlineWidth drawn outside the shape's edge.
+struct Toon {
+    Rgba base, shade;
+    Rgba outline{0, 0, 0, 0};
+    float outlineWidth = 0;
+    float shadeDx = 0, shadeDy = 0;
+};
+
 // Software canvas with anti-aliased shapes drawn from signed distance functions (y grows
 // downwards, pixel centres at +0.5). Pixels are straight-alpha RGBA8 after toBytes().
 class Canvas {
@@ -47,12 +57,18 @@ public:
     void fillShape(float bx0, float by0, float bx1, float by1, const Sdf& sdf, const Paint& paint, float y0,
                    float y1);
 
+    // Fills the shape two-toned (see Toon) within the box.
+    void toonShape(float bx0, float by0, float bx1, float by1, const Sdf& sdf, const Toon& toon);
+
     void roundRect(float x, float y, float w, float h, float radius, const Paint& paint);
     void circle(float cx, float cy, float r, const Paint& paint);
     void ellipse(float cx, float cy, float rx, float ry, const Paint& paint);
     void ring(float cx, float cy, float r, float thickness, const Paint& paint);
     void polygon(const std::vector<float>& xy, const Paint& paint);
     static float polygonSdf(const std::vector<float>& xy, float px, float py);
+    // Distance to a stroke through the points (x, y pairs) whose half-width runs linearly between
+    // the radii given per point: pointed, tapered or bulging shapes from one centre line.
+    static float strokeSdf(const std::vector<float>& xy, const std::vector<float>& radii, float px, float py);
     void line(float x0, float y0, float x1, float y1, float thickness, const Paint& paint);
     void star(float cx, float cy, float rOuter, float rInner, const Paint& paint, int points = 5);
     // A pie slice from angle a0 to a1 (radians, 0 = up, clockwise).

@@ -1,4 +1,5 @@
 #include "tools/assetgen/Painter.h"
+#include "tools/assetgen/FoodPainter.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -394,6 +395,8 @@ void Painter::icon(Canvas& c, const std::string& name, float cx, float cy, float
 }
 
 void Painter::food(Canvas& c, int id) const {
+    // Every ingredient has its own drawing; a new one without a drawing yet gets a lettered shape.
+    if (FoodPainter(c).draw(id)) return;
     float w = float(c.width()), h = float(c.height()), cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.42f;
     Rgba col = hueColor(id * 7 + 3, 0.6f, 0.95f);
     Paint p = outlined(col, std::max(2.0f, r * 0.08f), 0.25f);
