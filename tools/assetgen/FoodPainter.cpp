@@ -373,16 +373,14 @@ void FoodPainter::carrot() {
 }
 
 void FoodPainter::ham() {
-    // Two round slices, the front one showing its fat rim and marbling.
-    part(circle(0.22f, -0.2f, 0.66f), hex(0xf4a0a0));
-    Sdf slice = circle(-0.16f, 0.18f, 0.74f);
-    part(slice, hex(0xfbe9e2));
-    part(circle(-0.16f, 0.18f, 0.6f), hex(0xf28b8b));
-    Rgba marble = hex(0xf9c4c0);
-    flat(ellipse(-0.35f, 0.05f, 0.16f, 0.08f, 0.5f), marble);
-    flat(ellipse(0.05f, 0.35f, 0.13f, 0.06f, -0.3f), marble);
-    flat(ellipse(-0.3f, 0.45f, 0.08f, 0.05f), marble);
-    shine(-0.45f, -0.2f, 0.15f, 0.07f, -0.7f, 0.7f);
+    // A glazed leg with its bone, the broad end cut to show the pink meat in its rim of fat.
+    bone({0.32f, -0.36f}, {0.66f, -0.7f}, 0.1f);
+    Sdf leg = join(circle(-0.18f, 0.2f, 0.66f), circle(0.3f, -0.28f, 0.26f), 0.45f);
+    part(leg, hex(0xd8745a));
+    part(ellipse(-0.38f, 0.36f, 0.44f, 0.4f, -0.5f), hex(0xfbeee4));
+    part(ellipse(-0.38f, 0.36f, 0.32f, 0.29f, -0.5f), hex(0xf28b8b));
+    flat(ellipse(-0.45f, 0.3f, 0.1f, 0.05f, -0.5f), hex(0xf9c4c0));
+    shine(0.1f, -0.1f, 0.16f, 0.07f, -0.8f, 0.6f);
 }
 
 void FoodPainter::rice() {
@@ -597,16 +595,23 @@ void FoodPainter::honey() {
 }
 
 void FoodPainter::cabbage() {
-    part(circle(0, 0.06f, 0.88f), hex(0x9ccc65));
-    part(circle(0.08f, 0.02f, 0.6f), hex(0xc5e1a5));
-    Rgba vein = hex(0xeef6df);
-    line({0.1f, 0.7f}, {0.1f, -0.4f}, 0.06f, vein);
-    line({0.1f, 0.3f}, {-0.35f, -0.1f}, 0.04f, vein);
-    line({0.1f, 0.3f}, {0.5f, -0.05f}, 0.04f, vein);
-    line({0.1f, 0.0f}, {-0.2f, -0.35f}, 0.035f, vein);
-    line({0.1f, 0.0f}, {0.38f, -0.3f}, 0.035f, vein);
-    line({-0.65f, 0.45f}, {-0.35f, 0.0f}, 0.04f, hex(0xc5e1a5));
-    shine(-0.45f, -0.42f, 0.16f, 0.08f, -0.7f, 0.6f);
+    // A pale head wrapped in two darker outer leaves.
+    Sdf head = circle(0, 0.04f, 0.88f);
+    part(head, hex(0xcfe8a8));
+    Rgba vein = hex(0xf1f8e2);
+    line({0.0f, -0.1f}, {-0.25f, -0.7f}, 0.045f, vein);
+    line({0.0f, -0.1f}, {0.28f, -0.68f}, 0.045f, vein);
+    Rgba outer = hex(0x86bf4a);
+    Sdf left = meet(circle(0, 0.04f, 0.88f), ellipse(-0.62f, 0.42f, 0.62f, 0.92f, 0.55f));
+    Sdf right = meet(circle(0, 0.04f, 0.88f), ellipse(0.62f, 0.42f, 0.62f, 0.92f, -0.55f));
+    part(left, outer);
+    part(right, outer.darker(0.06f));
+    Rgba leafVein = hex(0xc5e39a);
+    line({-0.1f, 0.85f}, {-0.62f, 0.0f}, 0.05f, leafVein);
+    line({-0.35f, 0.45f}, {-0.72f, 0.42f}, 0.035f, leafVein);
+    line({0.1f, 0.85f}, {0.62f, 0.0f}, 0.05f, leafVein);
+    line({0.35f, 0.45f}, {0.72f, 0.42f}, 0.035f, leafVein);
+    shine(-0.35f, -0.5f, 0.18f, 0.08f, -0.6f, 0.6f);
 }
 
 void FoodPainter::pork() {
@@ -850,8 +855,8 @@ void FoodPainter::moonCheese() {
                            {-0.3f, 0.45f, 0.14f},
                            {0.25f, 0.62f, 0.1f},
                            {-0.62f, 0.3f, 0.07f},
-                           {-0.25f, -0.5f, 0.07f}})
-        flat(circle(x, y, r), hole);
+                           {-0.45f, -0.5f, 0.07f}})
+        flat(meet(circle(x, y, r), moon), hole);
     shine(-0.55f, -0.42f, 0.14f, 0.06f, -1.0f, 0.75f);
 }
 
@@ -869,13 +874,15 @@ void FoodPainter::skullBread() {
 }
 
 void FoodPainter::lamb() {
-    for (float dx : {0.3f, -0.12f}) {
-        bone({dx - 0.05f, -0.1f}, {dx + 0.48f, -0.78f}, 0.09f);
-        part(ellipse(dx - 0.28f, 0.38f, 0.46f, 0.4f, -0.4f), hex(0xfbeee0));
-        part(ellipse(dx - 0.3f, 0.42f, 0.34f, 0.3f, -0.4f), hex(0xd65b5b));
-        flat(ellipse(dx - 0.35f, 0.4f, 0.1f, 0.05f, 0.3f), hex(0xf08f8f));
+    // Two chops of a rack: each a rounded eye of meat in its fat, narrowing to a long bare bone.
+    for (float dx : {0.32f, -0.14f}) {
+        bone({dx - 0.02f, -0.12f}, {dx + 0.44f, -0.8f}, 0.085f);
+        Sdf fat = join(ellipse(dx - 0.3f, 0.4f, 0.46f, 0.4f, -0.5f), circle(dx - 0.02f, -0.02f, 0.14f), 0.3f);
+        part(fat, hex(0xfbeee0));
+        part(ellipse(dx - 0.34f, 0.44f, 0.32f, 0.27f, -0.5f), hex(0xc9484c));
+        flat(ellipse(dx - 0.4f, 0.4f, 0.11f, 0.05f, -0.3f), hex(0xe57b7b));
     }
-    shine(-0.65f, 0.2f, 0.1f, 0.05f, -0.6f, 0.6f);
+    shine(-0.7f, 0.22f, 0.09f, 0.05f, -0.6f, 0.6f);
 }
 
 void FoodPainter::duck() {
