@@ -139,7 +139,7 @@ bool PackBuilder::run(std::string& error) {
         if (!opt_.only.empty() && members.empty()) return;
         std::vector<std::pair<int, int>> sizes;
         for (size_t i : members) sizes.push_back({pics[i].width, pics[i].height});
-        auto packed = SheetPacker::pack(sizes, 2048, 2, sheetErrors[si]);
+        auto packed = SheetPacker::pack(sizes, 2048, 2, sheetErrors[si], SheetPacker::Fit::Tight);
         if (!packed) {
             sheetErrors[si] = sheet.base + ": " + sheetErrors[si];
             return;

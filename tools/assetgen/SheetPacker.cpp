@@ -13,7 +13,7 @@ static bool tryPack(const std::vector<std::pair<int, int>>& sizes, const std::ve
     };
     std::vector<Seg> sky{{0, padding, width}};
     out.assign(sizes.size(), PackedRect{});
-    usedHeight = 0;
+    usedHeight = padding; // the top edge's padding, also for no frames
     for (size_t i : order) {
         int w = sizes[i].first + padding, h = sizes[i].second + padding;
         int bestY = INT32_MAX, bestX = 0;
@@ -63,23 +63,28 @@ static bool tryPack(const std::vector<std::pair<int, int>>& sizes, const std::ve
 }
 
 std::optional<SheetPacker::Result> SheetPacker::pack(const std::vector<std::pair<int, int>>& sizes, int limit,
-                                                     int padding, std::string& error) {
+                                                     int padding, std::string& error, Fit fit) {
     std::vector<size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         if (sizes[a].second != sizes[b].second) return sizes[a].second > sizes[b].second;
         return sizes[a].first > sizes[b].first;
     });
+    const bool tight = fit == Fit::Tight;
+    int widest = 1;
+    for (const auto& s : sizes) widest = std::max(widest, s.first + 2 * padding);
     std::optional<Result> best;
-    for (int width = 64; width <= limit; width *= 2) {
-        std::vector<PackedRect> rects;
+    std::vector<PackedRect> rects;
+    for (int width = tight ? (widest + 3) / 4 * 4 : 64; width <= limit;
+         width = tight ? width + 4 : width * 2) {
         int used = 0;
         if (!tryPack(sizes, order, width, limit, padding, rects, used)) continue;
-        int height = 64;
+        int height = tight ? std::max(used, 1) : 64;
         while (height < used) height *= 2;
         if (height > limit) continue;
+        // the narrower of two equal areas, so the choice does not depend on the order widths are tried in
         if (!best || int64_t(width) * height < int64_t(best->width) * best->height)
-            best = Result{width, height, std::move(rects)};
+            best = Result{width, height, rects};
     }
     if (!best) error = "the frames do not fit in " + std::to_string(limit) + " x " + std::to_string(limit);
     return best;

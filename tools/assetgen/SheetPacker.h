@@ -10,16 +10,21 @@ struct PackedRect {
 };
 
 // Packs frames into one texture no larger than the limit: frames sorted tallest first, each
-// placed bottom-left on a skyline; the smallest power-of-two texture that holds everything wins.
-// The order of the result follows the input; frames never overlap and keep the padding apart.
+// placed bottom-left on a skyline; the smallest texture that holds everything wins. The order of the
+// result follows the input; frames never overlap and keep the padding apart (and from the edges).
 class SheetPacker {
 public:
     struct Result {
         int width = 0, height = 0;
         std::vector<PackedRect> rects;
     };
+    enum class Fit {
+        PowerOfTwo, // both sides powers of two, at least 64
+        Tight,      // any width (a multiple of 4) and the height the frames reach: a sheet's
+                    // driver copy and decoded pixels hold no clear end
+    };
     static std::optional<Result> pack(const std::vector<std::pair<int, int>>& sizes, int limit, int padding,
-                                      std::string& error);
+                                      std::string& error, Fit fit = Fit::PowerOfTwo);
 };
 
 } // namespace assetgen

@@ -65,6 +65,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer)
                         std::string_view(info.name) == "software";
     // GPU renderers clamp coordinates past an upload's edge; SDL's software one is not relied on to
     cropClearEdges_ = !swappedAxesWrong_;
+    truncatesTexels_ = swappedAxesWrong_;
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -262,6 +263,17 @@ void SdlRenderBackend::drawBatch(Texture2D* tex, BlendMode mode, const Vertex* v
     }
     // Runs of triangles with the same orientation, in order, so overlaps keep their draw order.
     const float tw = float(tex->getPixelsWide()), th = float(tex->getPixelsHigh());
+    if (truncatesTexels_) {
+        // The software rasteriser takes the whole texel under each corner (it truncates u * width): a
+        // corner on a texel's edge in a sheet whose side is no power of two (x / width inexact in float)
+        // could land a hair short of the edge and move a whole frame by a texel. Corners within a
+        // thousandth of a texel below an edge go just past it; all others stay as they are.
+        auto snap = [](float u, float size) {
+            const double t = double(u) * double(size), k = std::ceil(t);
+            return k > t && k - t < 1e-3 ? float((k + 5e-4) / double(size)) : u;
+        };
+        for (SDL_Vertex& sv : scratch_) sv.tex_coord = {snap(sv.tex_coord.x, tw), snap(sv.tex_coord.y, th)};
+    }
     Vec2 reach;
     for (const SDL_Vertex& sv : scratch_)
         reach = {std::max(reach.x, sv.tex_coord.x), std::max(reach.y, sv.tex_coord.y)};

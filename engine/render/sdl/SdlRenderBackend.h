@@ -57,6 +57,7 @@ private:
     uint64_t frame_ = 0;
     size_t uploadedBytes_ = 0, budget_ = 0;
     bool swappedAxesWrong_ = false; // the software rasteriser maps turned frames wrongly
+    bool truncatesTexels_ = false;  // and takes the texel under a corner by truncation
     Vec2 origin_;
     float scale_ = 1;
     int outputHeight_ = 0;

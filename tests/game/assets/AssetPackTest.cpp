@@ -281,12 +281,20 @@ TEST_F(AssetPack, SheetFramesLieInsideTheirTexturesAndDoNotOverlap) {
                 << name << " lies outside " << texName;
             rects.push_back(r);
         }
-        for (size_t i = 0; i < rects.size(); ++i)
+        int reachX = 0, reachY = 0;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            reachX = std::max(reachX, rects[i].x + rects[i].w);
+            reachY = std::max(reachY, rects[i].y + rects[i].h);
             for (size_t j = i + 1; j < rects.size(); ++j) {
                 const R &a = rects[i], &b = rects[j];
                 bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
                 EXPECT_FALSE(overlap) << a.n << " overlaps " << b.n << " in " << texName;
             }
+        }
+        // No clear end: the driver's copy and the decoded pixels of a sheet are all frames and their
+        // two pixels of padding (the width is a multiple of 4).
+        EXPECT_EQ(pvr->height, reachY + 2) << texName;
+        EXPECT_EQ(pvr->width, (reachX + 2 + 3) / 4 * 4) << texName;
     }
     EXPECT_EQ(sheets, 47u);
 }

@@ -1,5 +1,6 @@
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/render/Texture2D.h"
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -182,5 +183,62 @@ TEST(SdlRenderBackendCrop, ClearTrailingRowsAndColumnsAreLeftOutShortOfWhatIsDra
         // and the whole of it
         EXPECT_EQ(whole.draw(tex, mode, 1.0f), cropped.draw(tex, mode, 1.0f));
         EXPECT_EQ(cropped.backend->uploadedBytes(), 64u * 64u * 4u);
+    }
+}
+
+// A frame of a sheet whose sides are no powers of two draws the same pixels on the software renderer as
+// the frame alone: its corners sit on texel edges that x / width only nears in float, and the rasteriser
+// truncates u * width, which put whole frames a texel up and left.
+TEST_F(SdlRenderBackendTest, FramesOfAnySizeOfSheetDrawTheirOwnTexels) {
+    auto texel = [](int x, int y) {
+        return std::array<uint8_t, 4>{uint8_t(x * 5), uint8_t(y * 3), uint8_t(x ^ y), 255};
+    };
+    auto sheet = [&](int w, int h, int fx, int fy, int fw, int fh) {
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4, 0);
+        for (int y = 0; y < fh; ++y)
+            for (int x = 0; x < fw; ++x) {
+                auto c = texel(x, y);
+                std::copy(c.begin(), c.end(), &px[(size_t(fy + y) * size_t(w) + size_t(fx + x)) * 4]);
+            }
+        return tk::Texture2D::createWithPixels(std::move(px), w, h, true, "sheet");
+    };
+    // the frame's rectangle in the sheet drawn at (1, 1) at scale times its size, as a sprite maps it
+    auto draw = [&](tk::Texture2D* t, int fx, int fy, int fw, int fh, float scale) {
+        const float tw = float(t->getPixelsWide()), th = float(t->getPixelsHigh());
+        const float u0 = float(fx) / tw, u1 = float(fx + fw) / tw;
+        const float v0 = float(fy) / th, v1 = float(fy + fh) / th;
+        const float w = float(fw) * scale, h = float(fh) * scale;
+        const tk::Color4B white{255, 255, 255, 255};
+        tk::Vertex q[4] = {{{1, 1}, white, {u0, v1}},
+                           {{1 + w, 1}, white, {u1, v1}},
+                           {{1, 1 + h}, white, {u0, v0}},
+                           {{1 + w, 1 + h}, white, {u1, v0}}};
+        static const int idx[6] = {0, 1, 2, 2, 1, 3};
+        backend_->beginFrame({0, 0, 0, 255});
+        backend_->drawBatch(t, tk::BlendMode::Premultiplied, q, 4, idx, 6);
+        backend_->endFrame();
+        auto* p = static_cast<const uint8_t*>(surface_->pixels);
+        return std::vector<uint8_t>(p, p + size_t(surface_->pitch) * size_t(surface_->h));
+    };
+    struct Case {
+        int w, h, x, y;
+        bool nearsInFloat; // float(x / w) * w falls short of x, and the same for y
+    } cases[] = {
+        {64, 64, 3, 5, false}, // powers of two are exact
+        {100, 100, 53, 59, true},
+        {372, 372, 49, 98, true},
+        {1380, 1586, 0, 0, false},
+    };
+    const int fw = 12, fh = 10;
+    auto alone = sheet(fw, fh, 0, 0, fw, fh);
+    for (const Case& c : cases) {
+        if (c.nearsInFloat) {
+            ASSERT_LT(float(c.x) / float(c.w) * float(c.w), float(c.x)) << c.w;
+            ASSERT_LT(float(c.y) / float(c.h) * float(c.h), float(c.y)) << c.h;
+        }
+        auto framed = sheet(c.w, c.h, c.x, c.y, fw, fh);
+        for (float scale : {1.0f, 1.125f, 2.0f})
+            EXPECT_EQ(draw(framed, c.x, c.y, fw, fh, scale), draw(alone, 0, 0, fw, fh, scale))
+                << c.w << "x" << c.h << " at " << c.x << "," << c.y << " scale " << scale;
     }
 }
