@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,24 +95,39 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !p.empty() && isRegularFile(p);
 }
 
+namespace {
+// The whole file in a buffer sized from the file itself: one grown while reading keeps up to half again
+// unused, which a file kept for the run (a font, a sheet's file) carries to the end.
+template <class Buffer> std::optional<Buffer> readWhole(const std::string& path) {
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec || fs::is_directory(status)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    Buffer data;
+    const uintmax_t size = fs::is_regular_file(status) ? fs::file_size(path, ec) : 0;
+    if (!ec && size > 0 && size < uintmax_t(std::numeric_limits<std::streamsize>::max())) {
+        data.resize(size_t(size));
+        in.read(reinterpret_cast<char*>(data.data()), std::streamsize(size));
+        data.resize(size_t(in.gcount()));
+    }
+    if (in) // whatever the size did not tell (a file that grew since, or a system file of no size)
+        data.insert(data.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+} // namespace
+
 std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& name) const {
     std::string p = fullPathForFilename(name);
     if (p.empty()) return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return data;
+    return readWhole<std::vector<uint8_t>>(p);
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
     std::string p = fullPathForFilename(name);
     if (p.empty()) return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return data;
+    return readWhole<std::string>(p);
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {

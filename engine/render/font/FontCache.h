@@ -8,7 +8,7 @@
 
 namespace tk {
 
-// Opened TrueType faces by (file, size), each font file read once for all its sizes, and parsed
+// Opened TrueType faces by (file, size), each font file opened once for all its sizes, and parsed
 // bitmap-font descriptions by file, so labels that share a font share its data. Files go through FileUtils; a
 // missing or damaged one is logged once as an asset error and answered with null from then on.
 class FontCache {
@@ -24,7 +24,7 @@ public:
     void purge();
 
 private:
-    // A font file's bytes by full path, read once for all its sizes; null when it cannot be read.
+    // A font file's bytes by full path, opened once for all its sizes; null when it cannot be read.
     TtfFont::FileBytes fontFile(const std::string& fullPath);
 
     std::map<std::pair<std::string, int>, std::unique_ptr<TtfFont>> ttf_;

@@ -1,5 +1,4 @@
 #include "engine/render/font/TtfFont.h"
-#include "engine/platform/FileUtils.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
@@ -15,17 +14,15 @@ bool ensureTtf() {
 }
 
 // Faces read from memory: no file is opened, nor seeked through, per size.
-TTF_Font* openFace(const std::vector<uint8_t>& bytes, int size) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+TTF_Font* openFace(const FontFile& file, int size) {
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), int(file.size()));
     return rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
 }
 
 } // namespace
 
 TtfFont::FileBytes TtfFont::readFile(const std::string& path) {
-    auto data = FileUtils::getInstance().getDataFromFile(path);
-    if (!data || data->empty()) return nullptr;
-    return std::make_shared<const std::vector<uint8_t>>(std::move(*data));
+    return FontFile::open(path);
 }
 
 std::unique_ptr<TtfFont> TtfFont::open(const std::string& path, int size, const std::string& fallbackPath,

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/font/FontFile.h"
 #include "engine/render/font/TextLayout.h"
 #include <cstdint>
 #include <memory>
@@ -18,13 +19,13 @@ public:
         int width = 0, height = 0;
     };
 
-    // A font file's bytes, read once and shared by the faces of every size opened from it.
-    using FileBytes = std::shared_ptr<const std::vector<uint8_t>>;
+    // A font file's bytes, opened once and shared by the faces of every size opened from it.
+    using FileBytes = std::shared_ptr<const FontFile>;
 
     // Null when the primary face cannot be opened (reason in *error); a missing fallback is ignored.
     static std::unique_ptr<TtfFont> open(const std::string& path, int size, const std::string& fallbackPath,
                                          std::string* error);
-    // The file's bytes through FileUtils; null when it cannot be read or is empty.
+    // The file's bytes through FileUtils (mapped); null when it cannot be read or is empty.
     static FileBytes readFile(const std::string& path);
     // The same from bytes already read; fallback may be null.
     static std::unique_ptr<TtfFont> open(FileBytes primary, int size, FileBytes fallback, std::string* error);

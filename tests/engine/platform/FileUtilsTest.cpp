@@ -86,6 +86,28 @@ TEST_F(FileUtilsTest, ReadsWholeFilesIncludingBinary) {
     EXPECT_FALSE(files.getStringFromFile("nope.dat"));
 }
 
+// Kept files (fonts, sheets' files) are held for the whole run: the buffer is the file's size, not a
+// grown one with up to half again unused. A file whose size the system does not give still reads whole.
+TEST_F(FileUtilsTest, ReadsIntoBuffersOfTheFilesSize) {
+    std::string big(300 * 1024 + 7, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 31 + i / 251);
+    put(root / "big.dat", big);
+    files.setSearchPaths({root.string()});
+    auto data = files.getDataFromFile("big.dat");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(data->begin(), data->end()), big);
+    EXPECT_EQ(data->capacity(), big.size());
+    auto text = files.getStringFromFile("big.dat");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, big);
+    EXPECT_LT(text->capacity(), big.size() + 64);
+
+    auto status = files.getStringFromFile("/proc/self/status"); // reported as 0 bytes long
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->rfind("Name:", 0), 0u) << *status;
+    EXPECT_NE(status->find("VmRSS:"), std::string::npos);
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
     fs::path target = root / "save/Tavok_config.xml";
     ASSERT_TRUE(files.writeStringToFile("first version", target.string())) << "missing directory is created";
