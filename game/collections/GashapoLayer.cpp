@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "engine/core/Director.h"
 #include "framework/ImageControl.h"
+#include "framework/LabelFit.h"
 #include "framework/NumberFormat.h"
 #include "framework/ScreenRegistry.h"
 #include "framework/SoundData.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int kSheet = 41;
 // Everything stays under the reveal (z 2); the faces go on after their buttons, so they draw on top.
 constexpr int kButtonZ = 1, kFaceZ = 1;
+constexpr float kBalanceGap = 4;
 
 std::string languageImage(const char* pattern) {
     return formatNumber(pattern, GameData::getInstance()->language);
@@ -68,9 +70,11 @@ void GashapoLayer::initSkin() {
     auto coinBox = u->addMenuFrame("nd_coin_box.png", "", "", cb, kCoinBox, box, this, kButtonZ);
     menus_[kCoinBox] = coinBox;
     u->addSpriteFrame("nd_coin.png", {box.x - 96, box.y + 3}, this, kFaceZ);
-    u->addSpriteFrame("nd_add.png", {box.x + 102, box.y + 3}, this, kFaceZ);
+    auto add = u->addSpriteFrame("nd_add.png", {box.x + 102, box.y + 3}, this, kFaceZ);
     auto balance = u->addBMFont("bmFont/nd_num1.fnt", "", this, kFaceZ, tk::TextHAlignment::LEFT,
                                 {box.x - 63, box.y - 3});
+    // a large balance shrinks to end before the add button
+    balanceRoom_ = add->getBoundingBox().getMinX() - kBalanceGap - (box.x - 63);
     balance->setAnchorPoint({0, 0.5f});
     balance_ = balance;
     updataBalance();
@@ -105,6 +109,7 @@ void GashapoLayer::updataBalance() {
     char text[16];
     std::snprintf(text, sizeof text, "%u", unsigned(GameData::getInstance()->money));
     balance_->setString(text);
+    if (balanceRoom_ > 0) fitLabel(balance_, {balanceRoom_, 0});
 }
 
 void GashapoLayer::menuCallback(tk::Ref* sender) {

@@ -45,6 +45,7 @@ private:
 
     tk::Armature* machine_ = nullptr;
     tk::Label* balance_ = nullptr;
+    float balanceRoom_ = 0;
     std::array<tk::Menu*, 4> menus_{};
     NdModel drawn_;
     bool drawing_ = false;

@@ -227,13 +227,24 @@ static void drawArmatureFrame(Canvas& c, const EffectWriter::ArmatureSpec& desc,
     } else if (a == "Niudanjidedonghua") {
         c.roundRect(cx - w * 0.38f, h * 0.5f, w * 0.76f, h * 0.45f, 24,
                     Paint::gradient(Rgba::hex(0xe8505b)).line(Rgba::hex(0x8b1a1a), 4));
+        // the band under the globe and the cap on top of it
+        c.roundRect(cx - w * 0.3f, h * 0.49f, w * 0.6f, h * 0.04f, 6,
+                    Paint::gradient(Rgba::hex(0xffd54f)).line(Rgba::hex(0x8d6e63), 2));
+        c.roundRect(cx - w * 0.1f, h * 0.32f - w * 0.36f - 14, w * 0.2f, 24, 8,
+                    Paint::gradient(Rgba::hex(0xe8505b)).line(Rgba::hex(0x8b1a1a), 3));
         c.circle(cx, h * 0.32f, w * 0.36f,
                  Paint::solid(Rgba{0.85f, 0.95f, 1, 0.85f}).line(Rgba::hex(0x607d8b), 4));
-        for (int i = 0; i < 7; ++i) {
-            float ang = float(i) * 0.9f + t * 6.283f;
-            p.icon(c, "capsule", cx + std::cos(ang) * w * 0.2f, h * 0.34f + std::sin(ang) * w * 0.16f,
-                   w * 0.18f);
-        }
+        // capsules heaped in the bottom of the globe (rows of 3, 4, 5, 3 from the bottom, drawn from the
+        // back), jostled while the knob turns
+        const int rows[4] = {3, 4, 5, 3};
+        for (int r = 3; r >= 0; --r)
+            for (int i = 0; i < rows[r]; ++i) {
+                const float jig = std::sin(t * 6.283f * 2 + float(r * 5 + i) * 1.7f) * (t > 0 ? 5.0f : 0.0f);
+                p.icon(c, "capsule", cx + (float(i) - float(rows[r] - 1) / 2) * w * 0.125f + jig,
+                       h * 0.32f + w * (0.27f - 0.1f * float(r)) - std::fabs(jig) * 0.6f, w * 0.16f);
+            }
+        c.ellipse(cx - w * 0.16f, h * 0.32f - w * 0.22f, w * 0.07f, w * 0.035f,
+                  Paint::solid(Rgba{1, 1, 1, 0.7f}));
         float knob = t * 6.283f;
         c.circle(cx, h * 0.68f, w * 0.1f, Paint::solid(Rgba::hex(0xffd54f)).line(Rgba::hex(0x8d6e63), 3));
         c.line(cx - std::cos(knob) * w * 0.08f, h * 0.68f - std::sin(knob) * w * 0.08f,

@@ -1045,6 +1045,36 @@ Canvas Painter::paint(const ImageSpec& desc) const {
         c.roundRect(22, 90, w - 44, h - 126, 22,
                     Paint::gradient(Rgba::hex(0xfff6e5), 0.04f).line(fam.darker(0.25f), 3));
         c.roundRect(40, 18, w - 80, 14, 7, Paint::solid(Rgba{1, 1, 1, 0.35f}));
+        if (theme == "halloween" && h > 600) {
+            // The event list's panel: a night scene in the room over its words (the upper quarter of
+            // the paper), bunting along the top, a moon, bats and a row of pumpkins.
+            const float top = 96, bottom = h * 0.32f;
+            c.roundRect(28, top, w - 56, bottom - top, 18,
+                        Paint{Rgba::hex(0x4a2f7a), Rgba::hex(0x8a63c4)}.line(fam.darker(0.2f), 2));
+            for (int i = 0; i < 14; ++i) {
+                const float x0 = 44 + float(i) * (w - 88) / 14, x1 = x0 + (w - 88) / 14;
+                c.polygon({x0 + 2, top + 6, x1 - 2, top + 6, (x0 + x1) / 2, top + 30},
+                          Paint::solid(i % 2 ? Rgba::hex(0xff8f00) : Rgba::hex(0xb388ff)));
+            }
+            c.line(40, top + 6, w - 40, top + 6, 2, Paint::solid(Rgba::hex(0x3b2a20)));
+            c.circle(w * 0.8f, top + 78, 34, Paint::solid(Rgba::hex(0xfff3c4)));
+            c.circle(w * 0.8f + 14, top + 68, 30, Paint::solid(Rgba::hex(0x5a3a8c)));
+            for (auto [bx, by, bs] : {std::array<float, 3>{w * 0.22f, top + 70, 1.0f},
+                                      std::array<float, 3>{w * 0.34f, top + 52, 0.7f},
+                                      std::array<float, 3>{w * 0.62f, top + 84, 0.8f}}) {
+                c.polygon({bx, by + 4 * bs, bx - 26 * bs, by - 8 * bs, bx - 16 * bs, by + 2 * bs,
+                           bx - 10 * bs, by + 10 * bs},
+                          Paint::solid(Rgba::hex(0x2a1840)));
+                c.polygon({bx, by + 4 * bs, bx + 26 * bs, by - 8 * bs, bx + 16 * bs, by + 2 * bs,
+                           bx + 10 * bs, by + 10 * bs},
+                          Paint::solid(Rgba::hex(0x2a1840)));
+                c.circle(bx, by + 4 * bs, 6 * bs, Paint::solid(Rgba::hex(0x2a1840)));
+            }
+            c.roundRect(28, bottom - 34, w - 56, 34, 12, Paint::solid(Rgba::hex(0x3a2560)));
+            for (int i = 0; i < 5; ++i)
+                icon(c, "pumpkin", w * (0.14f + 0.18f * float(i)), bottom - 30 + float(i % 2) * 4,
+                     i % 2 ? 44.0f : 56.0f);
+        }
     } else if (k == "button" || k == "pill" || k == "mapbtn") {
         if (k == "mapbtn") {
             c.circle(w / 2, h / 2 + 3, s * 0.46f, Paint::solid(Rgba{0, 0, 0, 0.2f}));
@@ -1222,15 +1252,33 @@ Canvas Painter::paint(const ImageSpec& desc) const {
         bool locked = desc.intParam("locked") != 0;
         Rgba col =
             locked ? Rgba::hex(0xb0b0b0) : (theme == "halloween" ? Rgba::hex(0xff8f00) : Rgba::hex(0xffb238));
-        c.ellipse(w / 2, h * 0.86f, w * 0.36f, h * 0.1f, Paint::solid(Rgba{0, 0, 0, 0.2f}));
-        c.circle(w / 2, h * 0.46f, s * 0.4f, outlined(col, lw));
-        c.ellipse(w / 2, h * 0.3f, s * 0.24f, s * 0.09f, Paint::solid(Rgba{1, 1, 1, 0.4f}));
-        if (locked)
-            icon(c, "lock", w / 2, h * 0.46f, s * 0.45f);
-        else
-            for (int i = 0; i < 3; ++i)
-                icon(c, i < a0 ? "star" : "star_off", w / 2 + float(i - 1) * s * 0.27f,
-                     h * 0.86f - (i == 1 ? s * 0.05f : 0), s * 0.3f);
+        if (theme == "halloween") {
+            // A pumpkin with its stars over it like a crown: the event list writes the number low on
+            // the button, where the map's buttons carry their stars.
+            const float cy = h * 0.56f, r = s * 0.37f;
+            c.ellipse(w / 2, h * 0.92f, w * 0.34f, h * 0.07f, Paint::solid(Rgba{0, 0, 0, 0.2f}));
+            c.ellipse(w / 2, cy, r * 1.08f, r, outlined(col, lw));
+            for (float rib : {0.35f, 0.72f})
+                c.ellipse(w / 2, cy, r * 1.08f * rib, r * 0.97f,
+                          Paint::solid(Rgba{0, 0, 0, 0}).line(col.darker(0.22f), 1.5f));
+            c.ellipse(w / 2, cy - r * 0.55f, s * 0.2f, s * 0.07f, Paint::solid(Rgba{1, 1, 1, 0.35f}));
+            if (locked)
+                icon(c, "lock", w / 2, cy, s * 0.42f);
+            else
+                for (int i = 0; i < 3; ++i)
+                    icon(c, i < a0 ? "star" : "star_off", w / 2 + float(i - 1) * s * 0.27f,
+                         h * (i == 1 ? 0.12f : 0.16f), s * 0.26f);
+        } else {
+            c.ellipse(w / 2, h * 0.86f, w * 0.36f, h * 0.1f, Paint::solid(Rgba{0, 0, 0, 0.2f}));
+            c.circle(w / 2, h * 0.46f, s * 0.4f, outlined(col, lw));
+            c.ellipse(w / 2, h * 0.3f, s * 0.24f, s * 0.09f, Paint::solid(Rgba{1, 1, 1, 0.4f}));
+            if (locked)
+                icon(c, "lock", w / 2, h * 0.46f, s * 0.45f);
+            else
+                for (int i = 0; i < 3; ++i)
+                    icon(c, i < a0 ? "star" : "star_off", w / 2 + float(i - 1) * s * 0.27f,
+                         h * 0.86f - (i == 1 ? s * 0.05f : 0), s * 0.3f);
+        }
     } else if (k == "glow" || k == "halo") {
         Rgba col = k == "halo" ? Rgba::hex(0xfff59d) : fam;
         c.fillShape(
@@ -1339,7 +1387,9 @@ Canvas Painter::paint(const ImageSpec& desc) const {
                   kInk);
     } else if (k == "capsule") {
         if (desc.intParam("ball"))
-            icon(c, "capsule", w / 2, h / 2, s);
+            // fit / cx (percent): a smaller ball, off centre, for a place near a panel's edge
+            icon(c, "capsule", w * float(desc.intParam("cx", 50)) / 100, h / 2,
+                 s * float(desc.intParam("fit", 100)) / 100);
         else {
             c.roundRect(4, 4, w - 8, h - 8, s * 0.2f,
                         Paint::solid(hueColor(a0, 0.25f, 1.0f)).line(Rgba::hex(0x9575cd), 3));

@@ -209,6 +209,24 @@ TEST_F(GashapoTest, TheMapButtonOpensTheMachineWithTheBalanceAndItsButtons) {
     EXPECT_EQ(played("mp3/sound_djyx.mp3"), 1);
 }
 
+// The balance in the machine's coin box, short and long: a long one shrinks to end before the add button.
+class GashapoBalanceTest : public GashapoTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(GashapoBalanceTest, ALargeBalanceShrinksToEndBeforeTheAddButton) {
+    const uint32_t money = GetParam();
+    enterWith(money);
+    GashapoLayer* m = openMachine();
+    ASSERT_NE(m, nullptr);
+    tk::Node* add = nullptr;
+    for (auto& c : m->getChildren())
+        if (imageOf(c.get()) == "nd_add.png") add = c.get();
+    ASSERT_NE(add, nullptr);
+    EXPECT_LT(m->balance()->getBoundingBox().getMaxX(), add->getBoundingBox().getMinX());
+    EXPECT_EQ(m->balance()->getScale() == 1.0f, money < 1000000) << "only a long amount shrinks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, GashapoBalanceTest, ::testing::Values(7u, 999999u, 1124456u, 99999999u));
+
 TEST_F(GashapoTest, TooFewCoinsRefuseTheDrawWithTheClickAlone) {
     enterWith(1499);
     GashapoLayer* m = openMachine();
