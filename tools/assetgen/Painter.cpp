@@ -452,9 +452,9 @@ void Painter::dish(Canvas& c, int dishId, int ware) const {
     int n = dishId - 1000;
     plated(c, ware, hueColor(n * 5 + 1, 0.6f, 0.95f), hueColor(n * 11 + 4, 0.55f, 0.9f));
     // Dish number tag, so the player (and a tester) can tell dishes apart.
-    c.roundRect(w * 0.66f, h * 0.02f, w * 0.32f, h * 0.22f, h * 0.1f,
+    c.roundRect(w * 0.64f, h * 0.03f, w * 0.32f, h * 0.22f, h * 0.1f,
                 Paint::solid(Rgba{1, 1, 1, 0.9f}).line(Rgba::hex(0x9aa5ad), 1.5f));
-    label(c, std::to_string(n), w * 0.66f, h * 0.02f, w * 0.32f, h * 0.22f, int(h * 0.17f), kInk,
+    label(c, std::to_string(n), w * 0.64f, h * 0.03f, w * 0.32f, h * 0.22f, int(h * 0.17f), kInk,
           Rgba{0, 0, 0, 0});
 }
 
@@ -1040,9 +1040,11 @@ Canvas Painter::paint(const ImageSpec& desc) const {
                         Paint::solid(Rgba::hex(0xf7ead2)));
         }
     } else if (k == "panel") {
+        // side=N: the paper's margin left and right (a grid the screen lays out nearly panel-wide)
+        const float side = float(desc.intParam("side", 22));
         c.roundRect(6, 10, w - 12, h - 12, 34, Paint::solid(Rgba{0, 0, 0, 0.18f}));
         c.roundRect(4, 4, w - 8, h - 12, 32, Paint::gradient(fam, 0.12f).line(fam.darker(0.5f), 5));
-        c.roundRect(22, 90, w - 44, h - 126, 22,
+        c.roundRect(side, 90, w - 2 * side, h - 126, 22,
                     Paint::gradient(Rgba::hex(0xfff6e5), 0.04f).line(fam.darker(0.25f), 3));
         c.roundRect(40, 18, w - 80, 14, 7, Paint::solid(Rgba{1, 1, 1, 0.35f}));
         if (theme == "halloween" && h > 600) {
@@ -1177,20 +1179,69 @@ Canvas Painter::paint(const ImageSpec& desc) const {
                         c.roundRect(tx - 9, ty - 10, 18, 70, 5, Paint::solid(Rgba::hex(0x8d6e63)));
                         c.circle(tx, ty - 30, 46 - float(i % 2) * 8, outlined(Rgba::hex(0x43a047), 3));
                     }
+                // Soft clouds, the sun with its rays.
+                for (auto [fx, fy, zoom] :
+                     {std::array<float, 3>{0.12f, 0.3f, 1.0f}, std::array<float, 3>{0.7f, 0.29f, 0.8f},
+                      std::array<float, 3>{-0.2f, 0.14f, 0.9f}, std::array<float, 3>{1.15f, 0.33f, 0.85f}})
+                    for (auto [dx, dy, r] :
+                         {std::array<float, 3>{-46, 8, 30}, std::array<float, 3>{0, -6, 42},
+                          std::array<float, 3>{48, 6, 32}})
+                        c.circle(X(fx) + dx * zoom, h * fy + dy * zoom, r * zoom,
+                                 Paint::solid(Rgba{1, 1, 1, 0.85f}));
+                for (int i = 0; i < 12; ++i)
+                    c.sector(X(0.85f), h * 0.1f, 100, float(i) * 0.5236f, float(i) * 0.5236f + 0.22f,
+                             Paint::solid(Rgba::hex(0xfff59d).withAlpha(0.55f)));
+                c.circle(X(0.85f), h * 0.1f, 60, Paint::solid(Rgba::hex(0xfff176)));
+                // The restaurant: chimney, tiled roof, striped awning with a scalloped edge, framed windows
+                // with flower boxes, a sign with a pot over the door, a step and a path to the meadow.
+                c.roundRect(X(0.66f), h * 0.37f, mid * 0.06f, h * 0.08f, 4,
+                            Paint::gradient(Rgba::hex(0xa1887f)).line(Rgba::hex(0x5d4037), 4));
                 c.roundRect(X(0.22f), h * 0.48f, mid * 0.56f, h * 0.3f, 20,
                             Paint::gradient(Rgba::hex(0xfff3e0)).line(Rgba::hex(0x8d6e63), 6));
                 c.polygon({X(0.16f), h * 0.49f, X(0.5f), h * 0.36f, X(0.84f), h * 0.49f},
                           Paint::gradient(Rgba::hex(0xe8505b)).line(Rgba::hex(0x8b2c2c), 6));
-                for (int i = 0; i < 6; ++i)
-                    c.roundRect(X(0.22f) + float(i) * mid * 0.0933f, h * 0.49f, mid * 0.0933f, h * 0.035f, 6,
-                                Paint::solid(i % 2 ? kWhite : Rgba::hex(0xe8505b)));
+                for (int row = 1; row < 4; ++row) {
+                    const float y = h * (0.36f + 0.0325f * float(row)), half = mid * 0.34f * float(row) / 4;
+                    c.line(X(0.5f) - half, y, X(0.5f) + half, y, 3, Paint::solid(Rgba::hex(0xc43e48)));
+                }
+                c.circle(X(0.5f), h * 0.43f, mid * 0.045f, outlined(Rgba::hex(0xfff3e0), 4));
+                c.line(X(0.5f) - mid * 0.045f, h * 0.43f, X(0.5f) + mid * 0.045f, h * 0.43f, 3,
+                       Paint::solid(Rgba::hex(0x8d6e63)));
+                c.line(X(0.5f), h * 0.43f - mid * 0.045f, X(0.5f), h * 0.43f + mid * 0.045f, 3,
+                       Paint::solid(Rgba::hex(0x8d6e63)));
+                for (int i = 0; i < 6; ++i) {
+                    const Rgba stripe = i % 2 ? kWhite : Rgba::hex(0xe8505b);
+                    const float sx = X(0.22f) + float(i) * mid * 0.0933f;
+                    c.roundRect(sx, h * 0.49f, mid * 0.0933f, h * 0.035f, 6, Paint::solid(stripe));
+                    c.circle(sx + mid * 0.0467f, h * 0.525f, mid * 0.0467f, Paint::solid(stripe));
+                }
+                for (float wx : {0.27f, 0.61f}) {
+                    c.roundRect(X(wx), h * 0.56f, mid * 0.12f, h * 0.07f, 8,
+                                Paint{Rgba::hex(0xd8f1ff), Rgba::hex(0x9fd6f5)}.line(Rgba::hex(0x8d6e63), 4));
+                    c.line(X(wx + 0.06f), h * 0.56f, X(wx + 0.06f), h * 0.63f, 4,
+                           Paint::solid(Rgba::hex(0x8d6e63)));
+                    c.line(X(wx), h * 0.595f, X(wx + 0.12f), h * 0.595f, 4,
+                           Paint::solid(Rgba::hex(0x8d6e63)));
+                    c.roundRect(X(wx) - 6, h * 0.632f, mid * 0.12f + 12, h * 0.018f, 4,
+                                Paint::gradient(Rgba::hex(0xa1662f)).line(Rgba::hex(0x6d4426), 2));
+                    for (int f = 0; f < 4; ++f)
+                        c.circle(X(wx) + mid * (0.015f + 0.03f * float(f)), h * 0.628f, 9,
+                                 Paint::solid(f % 2 ? Rgba::hex(0xffd54f) : Rgba::hex(0xff7aa2)));
+                }
+                c.roundRect(X(0.4f), h * 0.575f, mid * 0.2f, h * 0.045f, 10,
+                            Paint::gradient(Rgba::hex(0xa1662f)).line(Rgba::hex(0x6d4426), 4));
+                icon(c, "pot", X(0.5f), h * 0.597f, h * 0.05f);
                 c.roundRect(X(0.44f), h * 0.64f, mid * 0.12f, h * 0.14f, 8,
-                            Paint::gradient(Rgba::hex(0xa1662f)));
-                c.roundRect(X(0.27f), h * 0.56f, mid * 0.12f, h * 0.07f, 8,
-                            Paint::solid(Rgba::hex(0xbfe6ff)).line(Rgba::hex(0x8d6e63), 4));
-                c.roundRect(X(0.61f), h * 0.56f, mid * 0.12f, h * 0.07f, 8,
-                            Paint::solid(Rgba::hex(0xbfe6ff)).line(Rgba::hex(0x8d6e63), 4));
-                c.circle(X(0.85f), h * 0.1f, 60, Paint::solid(Rgba::hex(0xfff176)));
+                            Paint::gradient(Rgba::hex(0xa1662f)).line(Rgba::hex(0x6d4426), 4));
+                c.roundRect(X(0.465f), h * 0.655f, mid * 0.07f, h * 0.035f, 6,
+                            Paint::solid(Rgba::hex(0xd8f1ff)).line(Rgba::hex(0x6d4426), 3));
+                c.circle(X(0.54f), h * 0.715f, 6, Paint::solid(Rgba::hex(0xffd54f)));
+                c.roundRect(X(0.42f), h * 0.775f, mid * 0.16f, h * 0.012f, 4,
+                            Paint::solid(Rgba::hex(0xbcaaa4)).line(Rgba::hex(0x8d6e63), 2));
+                c.polygon({X(0.44f), h * 0.787f, X(0.56f), h * 0.787f, X(0.62f), h, X(0.38f), h},
+                          Paint{Rgba::hex(0xe6cfa3), Rgba::hex(0xd9b98a)});
+                for (float bx : {0.25f, 0.36f, 0.64f, 0.75f})
+                    c.circle(X(bx), h * 0.775f, mid * 0.045f, outlined(Rgba::hex(0x66bb6a), 3));
             } else {
                 for (int i = 0; i < 14; ++i)
                     c.circle(w * float((i * 37) % 100) / 100.0f, h * float((i * 53) % 100) / 100.0f,
