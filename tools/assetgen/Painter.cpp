@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace assetgen {
 
@@ -41,6 +42,117 @@ void ears(Canvas& c, float cx, const std::array<float, 6>& ear, const Paint& pai
     for (float side : {-1.0f, 1.0f})
         c.polygon({cx + side * ear[0], ear[1], cx + side * ear[2], ear[3], cx + side * ear[4], ear[5]},
                   paint);
+}
+
+// A capsule's toy, drawn from its name ("Chef Bear", "Ghost Owl"): the animal's head, ears and face on a
+// little body, and the role's mark (a chef's toque, a waiter's bow tie, a baker's loaf, a lollipop, a
+// jelly's gloss, a ghost's sheet).
+void capsuleToy(Canvas& c, const std::string& name, float w, float h) {
+    auto is = [&](const char* word) { return name.find(word) != std::string::npos; };
+    const float s = std::min(w, h), cx = w / 2, hy = h * 0.44f, r = s * 0.21f;
+    const Rgba ink = Rgba::hex(0x3b2a20), white = Rgba::hex(0xfafafa), pink = Rgba::hex(0xff9eb5);
+    const bool panda = is("Panda"), penguin = is("Penguin"), owl = is("Owl"), ghost = is("Ghost");
+    Rgba col = is("Bear")    ? Rgba::hex(0xa1734a)
+               : is("Bunny") ? Rgba::hex(0xf3ece8)
+               : is("Cat")   ? Rgba::hex(0xf0a860)
+               : is("Pup")   ? Rgba::hex(0xd9a066)
+               : is("Fox")   ? Rgba::hex(0xf07a2a)
+               : owl         ? Rgba::hex(0x9c7a54)
+               : penguin     ? Rgba::hex(0x37474f)
+                             : white;
+    if (ghost) col = col.lighter(0.45f);
+    const Paint fur = Paint::gradient(col, 0.12f).line(col.darker(0.5f), 3);
+    // body (a ghost's is its sheet with a wavy hem)
+    const float by = h * 0.62f, bw = s * 0.36f, bh = s * 0.26f;
+    if (ghost) {
+        c.roundRect(cx - bw / 2, by - 6, bw, bh, bw * 0.4f,
+                    Paint::solid(Rgba{1, 1, 1, 0.92f}).line(Rgba::hex(0x9e9e9e), 2));
+        for (int i = 0; i < 3; ++i)
+            c.circle(cx - bw / 3 + float(i) * bw / 3, by + bh - 6, bw / 6,
+                     Paint::solid(Rgba{1, 1, 1, 0.92f}));
+    } else {
+        const Rgba suit = is("Chef") || is("Baker") ? white : is("Waiter") ? Rgba::hex(0x424242) : col;
+        c.roundRect(cx - bw / 2, by, bw, bh, bw * 0.3f,
+                    Paint::gradient(suit, 0.1f).line(suit.darker(0.5f), 3));
+        if (penguin) c.ellipse(cx, by + bh * 0.5f, bw * 0.3f, bh * 0.38f, Paint::solid(white));
+    }
+    // ears behind the head
+    if (is("Bear") || panda)
+        for (float side : {-1.0f, 1.0f})
+            c.circle(cx + side * r * 0.78f, hy - r * 0.75f, r * 0.36f, panda ? Paint::solid(ink) : fur);
+    if (is("Bunny"))
+        for (float side : {-1.0f, 1.0f}) {
+            c.ellipse(cx + side * r * 0.42f, hy - r * 1.3f, r * 0.24f, r * 0.62f, fur);
+            c.ellipse(cx + side * r * 0.42f, hy - r * 1.28f, r * 0.11f, r * 0.42f, Paint::solid(pink));
+        }
+    if (is("Cat") || is("Fox")) {
+        const float tip = is("Fox") ? 1.45f : 1.2f;
+        ears(c, cx, {r * 0.95f, hy - r * 0.2f, r * 0.25f, hy - r * 0.85f, r * 0.85f, hy - r * tip}, fur);
+    }
+    if (owl) ears(c, cx, {r * 0.8f, hy - r * 0.5f, r * 0.35f, hy - r * 0.85f, r * 0.9f, hy - r * 1.2f}, fur);
+    c.circle(cx, hy, r, fur);
+    if (is("Pup"))
+        for (float side : {-1.0f, 1.0f})
+            c.ellipse(cx + side * r * 0.92f, hy + r * 0.1f, r * 0.3f, r * 0.6f,
+                      Paint::solid(col.darker(0.3f)).line(col.darker(0.55f), 2));
+    // the face
+    if (penguin) c.ellipse(cx, hy + r * 0.15f, r * 0.72f, r * 0.62f, Paint::solid(white));
+    if (is("Fox"))
+        for (float side : {-1.0f, 1.0f})
+            c.ellipse(cx + side * r * 0.42f, hy + r * 0.42f, r * 0.42f, r * 0.3f, Paint::solid(white));
+    if (is("Bear") || is("Pup"))
+        c.ellipse(cx, hy + r * 0.35f, r * 0.42f, r * 0.3f, Paint::solid(col.lighter(0.45f)));
+    for (float side : {-1.0f, 1.0f}) {
+        const float ex = cx + side * r * 0.38f, ey = hy - r * 0.05f;
+        if (panda) c.ellipse(ex, ey + r * 0.04f, r * 0.22f, r * 0.28f, Paint::solid(ink));
+        if (owl) {
+            c.circle(ex, ey, r * 0.32f, Paint::solid(white).line(col.darker(0.4f), 2));
+            c.circle(ex, ey, r * 0.15f, Paint::solid(ink));
+        } else {
+            c.circle(ex, ey, r * 0.1f, Paint::solid(panda ? white : ink));
+        }
+        c.circle(cx + side * r * 0.62f, hy + r * 0.32f, r * 0.13f, Paint::solid(pink.withAlpha(0.55f)));
+    }
+    if (owl || penguin)
+        c.polygon({cx - r * 0.14f, hy + r * 0.18f, cx + r * 0.14f, hy + r * 0.18f, cx, hy + r * 0.42f},
+                  Paint::solid(Rgba::hex(0xffa726)));
+    else
+        c.ellipse(cx, hy + r * 0.24f, r * 0.12f, r * 0.08f, Paint::solid(ink));
+    if (is("Cat"))
+        for (float side : {-1.0f, 1.0f})
+            for (float dy : {0.2f, 0.34f})
+                c.line(cx + side * r * 0.3f, hy + r * 0.3f, cx + side * r * 0.85f, hy + r * dy, 1.2f,
+                       Paint::solid(ink));
+    // the role's mark
+    if (is("Chef")) {
+        c.roundRect(cx - r * 0.55f, hy - r * 1.5f, r * 1.1f, r * 0.62f, 4,
+                    Paint::solid(white).line(Rgba::hex(0x9e9e9e), 2));
+        for (float dx : {-0.38f, 0.0f, 0.38f})
+            c.circle(cx + r * dx, hy - r * 1.55f, r * 0.34f,
+                     Paint::solid(white).line(Rgba::hex(0x9e9e9e), 2));
+        c.roundRect(cx - r * 0.56f, hy - r * 1.12f, r * 1.12f, r * 0.26f, 3,
+                    Paint::solid(white).line(Rgba::hex(0x9e9e9e), 2));
+    } else if (is("Waiter")) {
+        c.polygon({cx, by + 8, cx - r * 0.5f, by + 1, cx - r * 0.5f, by + 15},
+                  Paint::solid(Rgba::hex(0xd32f2f)));
+        c.polygon({cx, by + 8, cx + r * 0.5f, by + 1, cx + r * 0.5f, by + 15},
+                  Paint::solid(Rgba::hex(0xd32f2f)));
+        c.circle(cx, by + 8, 4, Paint::solid(Rgba::hex(0xb71c1c)));
+    } else if (is("Baker")) {
+        c.ellipse(cx, hy - r * 1.05f, r * 0.7f, r * 0.32f, Paint::solid(white).line(Rgba::hex(0x9e9e9e), 2));
+        const float lx = cx + bw * 0.42f, ly = by + bh * 0.5f;
+        c.ellipse(lx, ly, s * 0.13f, s * 0.06f, outlined(Rgba::hex(0xd9a05b), 2));
+        for (float dx : {-0.06f, 0.0f, 0.06f})
+            c.line(lx + s * dx - 3, ly - 4, lx + s * dx + 3, ly + 4, 2, Paint::solid(Rgba::hex(0xa86b2c)));
+    } else if (is("Candy")) {
+        const float lx = cx + bw * 0.62f, ly = by - s * 0.02f;
+        c.line(lx, ly, lx, by + bh, 3, Paint::solid(white.darker(0.1f)));
+        c.circle(lx, ly, s * 0.085f, outlined(Rgba::hex(0xff6fa5), 2));
+        c.ring(lx, ly, s * 0.045f, 3, Paint::solid(white));
+    } else if (is("Jelly")) {
+        c.ellipse(cx - r * 0.4f, hy - r * 0.5f, r * 0.3f, r * 0.16f, Paint::solid(Rgba{1, 1, 1, 0.65f}));
+        c.ellipse(cx - bw * 0.25f, by + bh * 0.3f, bw * 0.12f, bh * 0.14f, Paint::solid(Rgba{1, 1, 1, 0.6f}));
+    }
 }
 
 uint32_t parseHex(const std::string& s, uint32_t fallback) {
@@ -1127,6 +1239,11 @@ Canvas Painter::paint(const ImageSpec& desc) const {
         if (footer > 0)
             c.roundRect(4, tall - footer, w - 8, footer, std::min(r, footer / 2),
                         Paint::gradient(fam.darker(0.25f), 0.1f));
+        // plate=X,Y,W,H: a dark plate under light figures the screen writes there (the card's bonus)
+        float px = 0, py = 0, pw = 0, ph = 0;
+        if (std::sscanf(desc.param("plate").c_str(), "%f,%f,%f,%f", &px, &py, &pw, &ph) == 4)
+            c.roundRect(px, py, pw, ph, ph / 3,
+                        Paint::gradient(fam.darker(0.3f), 0.1f).line(fam.darker(0.5f), 2));
         if (desc.intParam("lock")) icon(c, "lock", w / 2, h / 2, s * 0.4f);
     } else if (k == "backdrop") {
         // Backdrops are drawn wider than the 640-unit design so that every screen from 9:21 to 3:4 is
@@ -1444,17 +1561,7 @@ Canvas Painter::paint(const ImageSpec& desc) const {
         else {
             c.roundRect(4, 4, w - 8, h - 8, s * 0.2f,
                         Paint::solid(hueColor(a0, 0.25f, 1.0f)).line(Rgba::hex(0x9575cd), 3));
-            // A little toy figure per capsule: body colour and ear shape from its number.
-            Rgba col = hueColor(a0 * 13 + 7, 0.6f, 0.92f);
-            c.circle(w / 2, h * 0.42f, s * 0.24f, outlined(col, 3));
-            c.circle(w / 2 - s * 0.2f, h * 0.24f, s * 0.08f, outlined(col, 2));
-            c.circle(w / 2 + s * 0.2f, h * 0.24f, s * 0.08f, outlined(col, 2));
-            c.circle(w / 2 - s * 0.08f, h * 0.4f, s * 0.03f, Paint::solid(kInk));
-            c.circle(w / 2 + s * 0.08f, h * 0.4f, s * 0.03f, Paint::solid(kInk));
-            c.roundRect(w / 2 - s * 0.18f, h * 0.6f, s * 0.36f, s * 0.22f, s * 0.08f,
-                        outlined(col.darker(0.15f), 2));
-            label(c, std::to_string(a0), 0, h * 0.8f, w, h * 0.18f, int(h * 0.12f), kInk,
-                  Rgba{1, 1, 1, 0.8f});
+            capsuleToy(c, texts_.get("nd_name_" + std::to_string(a0), "en"), w, h);
         }
     } else if (k == "card") {
         encyclopediaPicture(c, a0);
