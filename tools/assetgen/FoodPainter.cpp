@@ -615,13 +615,21 @@ void FoodPainter::cabbage() {
 }
 
 void FoodPainter::pork() {
-    // A slab of pork belly: pink meat in layers with white fat, rind on top.
-    part(box(0, 0.08f, 0.9f, 0.6f, 0.16f, -0.08f), hex(0xee8e93));
-    Rgba fat = hex(0xfdebe6);
-    flat(box(0, -0.36f, 0.86f, 0.1f, 0.08f, -0.08f), hex(0xf7c9a6));
-    flat(box(0, -0.12f, 0.86f, 0.08f, 0.06f, -0.08f), fat);
-    flat(box(0.0f, 0.26f, 0.86f, 0.07f, 0.05f, -0.08f), fat);
-    shine(-0.45f, 0.05f, 0.16f, 0.05f, -0.08f, 0.6f);
+    // A block of pork belly: rind on top, pink meat in layers with white fat down its front.
+    float x0 = -0.82f, y0 = -0.12f, x1 = 0.42f, y1 = 0.72f, d = 0.42f, e = d * 0.6f;
+    box3d(x0, y0, x1, y1, d, hex(0xee8e93));
+    flat(polygon({x0 + 0.03f, y0 - 0.02f, x1, y0 - 0.02f, x1 + e - 0.02f, y0 - d + 0.02f, x0 + e + 0.02f,
+                  y0 - d + 0.02f}),
+         hex(0xf7d2b0));
+    Rgba fat = hex(0xfdeee8);
+    for (float y : {0.12f, 0.42f}) {
+        flat(box((x0 + x1) / 2, y, (x1 - x0) / 2 - 0.02f, 0.06f, 0.03f), fat);
+        flat(polygon({x1 + 0.02f, y - 0.06f, x1 + e - 0.02f, y - 0.06f - d * 0.9f, x1 + e - 0.02f,
+                      y + 0.06f - d * 0.9f, x1 + 0.02f, y + 0.06f}),
+             fat.darker(0.1f));
+    }
+    flat(box((x0 + x1) / 2, y0 + 0.03f, (x1 - x0) / 2 - 0.02f, 0.04f, 0.02f), hex(0xe8b48a));
+    shine(-0.6f, 0.28f, 0.12f, 0.04f, 0.0f, 0.6f);
 }
 
 void FoodPainter::eggplant() {
@@ -897,15 +905,18 @@ void FoodPainter::duck() {
 }
 
 void FoodPainter::salmon() {
-    Sdf fillet =
-        join(polygon({-0.9f, 0.1f, -0.5f, -0.45f, 0.75f, -0.5f, 0.95f, 0.05f, 0.6f, 0.55f, -0.65f, 0.55f}),
-             circle(0, 0, 0.1f), 0.0f);
+    // A fillet: orange flesh with its pale curved bands, the silver skin along the bottom.
+    float ang = -0.12f;
+    Sdf fillet = box(0, 0.02f, 0.9f, 0.5f, 0.28f, ang);
     part(fillet, hex(0xff8a5c));
-    flat(polygon({-0.86f, 0.2f, -0.62f, 0.52f, 0.58f, 0.52f, 0.68f, 0.4f}), hex(0xa0a8b3));
-    Rgba stripe = hex(0xffd9c7);
-    for (float x : {-0.45f, -0.1f, 0.25f, 0.6f})
-        line({x - 0.12f, -0.42f}, {x + 0.08f, 0.32f}, 0.055f, stripe);
-    shine(-0.45f, -0.25f, 0.18f, 0.05f, -0.15f, 0.6f);
+    float ca = std::cos(ang), sa = std::sin(ang);
+    flat(
+        meet(fillet, [=, y = Y(0.36f), x0 = X(0)](float u, float v) { return (y - v) * ca + (u - x0) * sa; }),
+        hex(0xaab3bf));
+    Rgba band = hex(0xffd9c7);
+    for (float x : {-0.5f, -0.15f, 0.2f, 0.55f})
+        flat(meet(fillet, arcStroke({x + 1.0f, 0.1f}, 1.0f, 2.6f, 3.7f, 0.045f, 0.045f, 10)), band);
+    shine(-0.45f, -0.28f, 0.2f, 0.05f, ang, 0.6f);
 }
 
 void FoodPainter::avocado() {
