@@ -80,6 +80,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    lookups_.fetch_add(1, std::memory_order_relaxed);
     if (name.empty()) return {};
     if (name.front() == '/') return name;
     for (auto& dir : searchPaths_) {

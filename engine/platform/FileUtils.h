@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,10 +25,14 @@ public:
     // Writes through a temporary file and a rename, so a crash never leaves half a file.
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool renameFile(const std::string& from, const std::string& to) const;
+    // Names looked up on disk so far: every read, existence check and path search counts one. Tests show
+    // with it that a path does no file I/O.
+    uint64_t lookups() const { return lookups_.load(std::memory_order_relaxed); }
 
 private:
     std::vector<std::string> searchPaths_;
     std::string writable_ = "./";
+    mutable std::atomic<uint64_t> lookups_{0}; // loaders on other threads look up files too
 };
 
 } // namespace tk

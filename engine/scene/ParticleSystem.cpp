@@ -28,14 +28,11 @@ std::unordered_map<std::string, RefPtr<Texture2D>>& embeddedTextures() {
     return cache;
 }
 
-// Effect files parsed once per name and text: games start the same few effects on every tap and coin.
-// The file is still read (a few KB) so that a changed file is parsed again.
-struct ParsedEffect {
-    std::string text;
-    std::shared_ptr<const PlistValue> root;
-};
-std::unordered_map<std::string, ParsedEffect>& parsedEffects() {
-    static std::unordered_map<std::string, ParsedEffect> cache;
+// Effect files loaded once per name: games start the same few effects on every tap and coin, and a
+// shipped game's assets do not change while it runs. A missing or damaged file is kept as nothing (its
+// error was logged when it was first asked for).
+std::unordered_map<std::string, std::optional<ParticleSystem::Definition>>& definitions() {
+    static std::unordered_map<std::string, std::optional<ParticleSystem::Definition>> cache;
     return cache;
 }
 
@@ -46,7 +43,7 @@ void registerReset() {
     Director::addResetHook([] {
         gSeedCounter = 0;
         embeddedTextures().clear();
-        parsedEffects().clear();
+        definitions().clear();
     });
 }
 
@@ -79,6 +76,21 @@ Color4F readColor(const PlistValue& d, const std::string& prefix, const std::str
 std::string directoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::optional<ParticleSystem::Definition> loadDefinition(const std::string& file) {
+    auto text = FileUtils::getInstance().getStringFromFile(file);
+    if (!text) {
+        logAssetError(file, "particle file not found");
+        return std::nullopt;
+    }
+    std::string error;
+    auto root = parsePlist(*text, error);
+    if (!root || !root->isDict()) {
+        logAssetError(file, root ? "particle file is not a dictionary" : "damaged particle file: " + error);
+        return std::nullopt;
+    }
+    return ParticleSystem::Definition::read(*root, directoryOf(file), file);
 }
 
 } // namespace
@@ -135,118 +147,119 @@ bool ParticleSystem::init() {
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     file_ = plistFile;
     registerReset();
-    auto text = FileUtils::getInstance().getStringFromFile(plistFile);
-    if (!text) {
-        logAssetError(plistFile, "particle file not found");
-        return false;
-    }
-    auto& cache = parsedEffects();
-    if (auto it = cache.find(plistFile); it != cache.end() && it->second.text == *text)
-        return initWithDictionary(*it->second.root, directoryOf(plistFile), plistFile);
-    std::string error;
-    auto root = parsePlist(*text, error);
-    if (!root || !root->isDict()) {
-        logAssetError(plistFile,
-                      root ? "particle file is not a dictionary" : "damaged particle file: " + error);
-        return false;
-    }
-    auto parsed = std::make_shared<const PlistValue>(std::move(*root));
-    cache[plistFile] = ParsedEffect{std::move(*text), parsed};
-    return initWithDictionary(*parsed, directoryOf(plistFile), plistFile);
+    auto& cache = definitions();
+    auto it = cache.find(plistFile);
+    if (it == cache.end()) it = cache.emplace(plistFile, loadDefinition(plistFile)).first;
+    if (!it->second) return false;
+    def_ = *it->second;
+    loaded_ = true;
+    resetSystem();
+    return true;
 }
 
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& dir,
                                         const std::string& source) {
     file_ = source;
+    std::optional<Definition> def = Definition::read(d, dir, source);
+    if (!def) return false;
+    def_ = std::move(*def);
+    loaded_ = true;
+    resetSystem();
+    return true;
+}
+
+std::optional<ParticleSystem::Definition>
+ParticleSystem::Definition::read(const PlistValue& d, const std::string& dir, const std::string& source) {
+    Definition def;
     auto real = [&](const char* key, double lo, double hi, double fallback = 0) {
         return float(clampLoaded(source, key, d.getReal(key, fallback), lo, hi));
     };
     int64_t max = d.getInt("maxParticles", -1);
     if (max < 0 || max > 100000) {
         logAssetError(source, "maxParticles missing or out of range");
-        return false;
+        return std::nullopt;
     }
-    maxParticles_ = size_t(max);
+    def.maxParticles = size_t(max);
     int64_t type = d.getInt("emitterType", 0);
     if (type != 0 && type != 1) {
         logAssetError(source, "unknown emitterType " + std::to_string(type));
-        return false;
+        return std::nullopt;
     }
-    mode_ = type == 0 ? Mode::Gravity : Mode::Radius;
-    duration_ = real("duration", -kMaxSeconds, kMaxSeconds, DURATION_INFINITY);
-    if (duration_ < 0) duration_ = DURATION_INFINITY;
-    life_ = real("particleLifespan", 0, kMaxSeconds);
-    lifeVar_ = real("particleLifespanVariance", -kMaxSeconds, kMaxSeconds);
-    angle_ = real("angle", -kMaxDegrees, kMaxDegrees);
-    angleVar_ = real("angleVariance", -kMaxDegrees, kMaxDegrees);
-    sourceVar_ = {real("sourcePositionVariancex", -kMaxLength, kMaxLength),
-                  real("sourcePositionVariancey", -kMaxLength, kMaxLength)};
-    startColor_ = readColor(d, "startColor", source, false);
-    startColorVar_ = readColor(d, "startColorVariance", source, true);
-    endColor_ = readColor(d, "finishColor", source, false);
-    endColorVar_ = readColor(d, "finishColorVariance", source, true);
-    startSize_ = real("startParticleSize", -kMaxSize, kMaxSize);
-    startSizeVar_ = real("startParticleSizeVariance", -kMaxSize, kMaxSize);
-    endSize_ = real("finishParticleSize", -kMaxSize, kMaxSize, -1);
-    endSizeVar_ = real("finishParticleSizeVariance", -kMaxSize, kMaxSize);
-    startSpin_ = real("rotationStart", -kMaxDegrees, kMaxDegrees);
-    startSpinVar_ = real("rotationStartVariance", -kMaxDegrees, kMaxDegrees);
-    endSpin_ = real("rotationEnd", -kMaxDegrees, kMaxDegrees);
-    endSpinVar_ = real("rotationEndVariance", -kMaxDegrees, kMaxDegrees);
-    gravity_ = {real("gravityx", -kMaxLength, kMaxLength), real("gravityy", -kMaxLength, kMaxLength)};
-    speed_ = real("speed", -kMaxLength, kMaxLength);
-    speedVar_ = real("speedVariance", -kMaxLength, kMaxLength);
-    radialAccel_ = real("radialAcceleration", -kMaxLength, kMaxLength);
-    radialAccelVar_ = real("radialAccelVariance", -kMaxLength, kMaxLength);
-    tangentialAccel_ = real("tangentialAcceleration", -kMaxLength, kMaxLength);
-    tangentialAccelVar_ = real("tangentialAccelVariance", -kMaxLength, kMaxLength);
-    startRadius_ = real("maxRadius", -kMaxLength, kMaxLength);
-    startRadiusVar_ = real("maxRadiusVariance", -kMaxLength, kMaxLength);
-    endRadius_ = real("minRadius", -kMaxLength, kMaxLength);
-    endRadiusVar_ = real("minRadiusVariance", -kMaxLength, kMaxLength);
-    rotatePerSecond_ = real("rotatePerSecond", -kMaxDegrees, kMaxDegrees);
-    rotatePerSecondVar_ = real("rotatePerSecondVariance", -kMaxDegrees, kMaxDegrees);
+    def.mode = type == 0 ? Mode::Gravity : Mode::Radius;
+    def.duration = real("duration", -kMaxSeconds, kMaxSeconds, DURATION_INFINITY);
+    if (def.duration < 0) def.duration = DURATION_INFINITY;
+    def.life = real("particleLifespan", 0, kMaxSeconds);
+    def.lifeVar = real("particleLifespanVariance", -kMaxSeconds, kMaxSeconds);
+    def.angle = real("angle", -kMaxDegrees, kMaxDegrees);
+    def.angleVar = real("angleVariance", -kMaxDegrees, kMaxDegrees);
+    def.sourceVar = {real("sourcePositionVariancex", -kMaxLength, kMaxLength),
+                     real("sourcePositionVariancey", -kMaxLength, kMaxLength)};
+    def.startColor = readColor(d, "startColor", source, false);
+    def.startColorVar = readColor(d, "startColorVariance", source, true);
+    def.endColor = readColor(d, "finishColor", source, false);
+    def.endColorVar = readColor(d, "finishColorVariance", source, true);
+    def.startSize = real("startParticleSize", -kMaxSize, kMaxSize);
+    def.startSizeVar = real("startParticleSizeVariance", -kMaxSize, kMaxSize);
+    def.endSize = real("finishParticleSize", -kMaxSize, kMaxSize, -1);
+    def.endSizeVar = real("finishParticleSizeVariance", -kMaxSize, kMaxSize);
+    def.startSpin = real("rotationStart", -kMaxDegrees, kMaxDegrees);
+    def.startSpinVar = real("rotationStartVariance", -kMaxDegrees, kMaxDegrees);
+    def.endSpin = real("rotationEnd", -kMaxDegrees, kMaxDegrees);
+    def.endSpinVar = real("rotationEndVariance", -kMaxDegrees, kMaxDegrees);
+    def.gravity = {real("gravityx", -kMaxLength, kMaxLength), real("gravityy", -kMaxLength, kMaxLength)};
+    def.speed = real("speed", -kMaxLength, kMaxLength);
+    def.speedVar = real("speedVariance", -kMaxLength, kMaxLength);
+    def.radialAccel = real("radialAcceleration", -kMaxLength, kMaxLength);
+    def.radialAccelVar = real("radialAccelVariance", -kMaxLength, kMaxLength);
+    def.tangentialAccel = real("tangentialAcceleration", -kMaxLength, kMaxLength);
+    def.tangentialAccelVar = real("tangentialAccelVariance", -kMaxLength, kMaxLength);
+    def.startRadius = real("maxRadius", -kMaxLength, kMaxLength);
+    def.startRadiusVar = real("maxRadiusVariance", -kMaxLength, kMaxLength);
+    def.endRadius = real("minRadius", -kMaxLength, kMaxLength);
+    def.endRadiusVar = real("minRadiusVariance", -kMaxLength, kMaxLength);
+    def.rotatePerSecond = real("rotatePerSecond", -kMaxDegrees, kMaxDegrees);
+    def.rotatePerSecondVar = real("rotatePerSecondVariance", -kMaxDegrees, kMaxDegrees);
     int64_t pt = d.getInt("positionType", 0);
-    positionType_ = pt == 1 ? PositionType::Relative : pt == 2 ? PositionType::Grouped : PositionType::Free;
+    def.positionType = pt == 1   ? PositionType::Relative
+                       : pt == 2 ? PositionType::Grouped
+                                 : PositionType::Free;
     if (d.find("emissionRate"))
-        emissionRate_ = real("emissionRate", 0, kMaxRate);
+        def.emissionRate = real("emissionRate", 0, kMaxRate);
     else
-        emissionRate_ = life_ > 0 ? float(std::min(double(maxParticles_) / life_, kMaxRate)) : 0;
+        def.emissionRate = def.life > 0 ? float(std::min(double(def.maxParticles) / def.life, kMaxRate)) : 0;
 
     // Texture: the named file next to the effect, else the one embedded in it.
     std::string texName = d.getString("textureFileName");
     FileUtils& fu = FileUtils::getInstance();
     if (!texName.empty()) {
         std::string path = fu.isFileExist(dir + texName) ? dir + texName : texName;
-        if (fu.isFileExist(path)) texture_ = TextureCache::getInstance()->addImage(path);
+        if (fu.isFileExist(path)) def.texture = TextureCache::getInstance()->addImage(path);
     }
     std::string data = d.getString("textureImageData");
-    if (!texture_ && !data.empty()) {
+    if (!def.texture && !data.empty()) {
         auto& cache = embeddedTextures();
         auto it = cache.find(source);
         if (it != cache.end()) {
-            texture_ = it->second;
+            def.texture = it->second;
         } else {
             auto packed = base64Decode(data);
             auto raw = packed ? inflateBytes(*packed) : std::nullopt;
             std::string error = "bad base64 or gzip data";
             auto image = raw ? TextureCache::decodeImage(*raw, error) : std::nullopt;
             if (image) {
-                texture_ = Texture2D::createWithPixels(std::move(image->rgba), image->width, image->height,
-                                                       true, source + "#textureImageData");
-                cache.emplace(source, texture_);
+                def.texture = Texture2D::createWithPixels(std::move(image->rgba), image->width, image->height,
+                                                          true, source + "#textureImageData");
+                cache.emplace(source, def.texture);
             } else {
                 logAssetError(source, "embedded texture: " + error);
             }
         }
     }
-    if (!texture_) logAssetError(texName.empty() ? source : dir + texName, "particle texture not found");
-    bool premultiplied = !texture_ || texture_->hasPremultipliedAlpha();
-    blend_ = particleBlendMode(int(d.getInt("blendFuncSource", GL_ONE)),
-                               int(d.getInt("blendFuncDestination", 771)), premultiplied);
-    loaded_ = true;
-    resetSystem();
-    return true;
+    if (!def.texture) logAssetError(texName.empty() ? source : dir + texName, "particle texture not found");
+    bool premultiplied = !def.texture || def.texture->hasPremultipliedAlpha();
+    def.blend = particleBlendMode(int(d.getInt("blendFuncSource", GL_ONE)),
+                                  int(d.getInt("blendFuncDestination", 771)), premultiplied);
+    return def;
 }
 
 void ParticleSystem::onEnter() {
@@ -260,7 +273,7 @@ void ParticleSystem::stopSystem() {
 
 void ParticleSystem::resetSystem() {
     particles_.clear();
-    particles_.reserve(maxParticles_); // emitting never allocates
+    particles_.reserve(def_.maxParticles); // emitting never allocates
     elapsed_ = 0;
     nextEmitIn_ = 0;
     emitted_ = 0;
@@ -276,7 +289,7 @@ float ParticleSystem::random01() {
 }
 
 Vec2 ParticleSystem::emissionOrigin() const {
-    switch (positionType_) {
+    switch (def_.positionType) {
     case PositionType::Free:
         return getNodeToWorldTransform().apply({0, 0});
     case PositionType::Relative:
@@ -289,35 +302,38 @@ Vec2 ParticleSystem::emissionOrigin() const {
 
 void ParticleSystem::emit(float ageSeconds) {
     Particle p;
-    float life = std::max(0.0f, life_ + lifeVar_ * random11());
+    float life = std::max(0.0f, def_.life + def_.lifeVar * random11());
     p.left = secondsToMicros(life) - secondsToMicros(ageSeconds);
     if (p.left <= 0) return; // born and gone within this frame
     p.origin = emissionOrigin();
-    p.pos = {sourceVar_.x * random11(), sourceVar_.y * random11()};
-    Color4F s = clampColor(
-        {startColor_.r + startColorVar_.r * random11(), startColor_.g + startColorVar_.g * random11(),
-         startColor_.b + startColorVar_.b * random11(), startColor_.a + startColorVar_.a * random11()});
-    Color4F e =
-        clampColor({endColor_.r + endColorVar_.r * random11(), endColor_.g + endColorVar_.g * random11(),
-                    endColor_.b + endColorVar_.b * random11(), endColor_.a + endColorVar_.a * random11()});
+    p.pos = {def_.sourceVar.x * random11(), def_.sourceVar.y * random11()};
+    Color4F s = clampColor({def_.startColor.r + def_.startColorVar.r * random11(),
+                            def_.startColor.g + def_.startColorVar.g * random11(),
+                            def_.startColor.b + def_.startColorVar.b * random11(),
+                            def_.startColor.a + def_.startColorVar.a * random11()});
+    Color4F e = clampColor({def_.endColor.r + def_.endColorVar.r * random11(),
+                            def_.endColor.g + def_.endColorVar.g * random11(),
+                            def_.endColor.b + def_.endColorVar.b * random11(),
+                            def_.endColor.a + def_.endColorVar.a * random11()});
     float inv = life > 0 ? 1.0f / life : 0.0f;
     p.color = s;
     p.deltaColor = {(e.r - s.r) * inv, (e.g - s.g) * inv, (e.b - s.b) * inv, (e.a - s.a) * inv};
-    p.size = std::max(0.0f, startSize_ + startSizeVar_ * random11());
-    if (endSize_ >= 0) p.deltaSize = (std::max(0.0f, endSize_ + endSizeVar_ * random11()) - p.size) * inv;
-    p.rotation = startSpin_ + startSpinVar_ * random11();
-    p.deltaRotation = (endSpin_ + endSpinVar_ * random11() - p.rotation) * inv;
-    float a = radians(angle_ + angleVar_ * random11());
-    if (mode_ == Mode::Gravity) {
-        float speed = speed_ + speedVar_ * random11();
+    p.size = std::max(0.0f, def_.startSize + def_.startSizeVar * random11());
+    if (def_.endSize >= 0)
+        p.deltaSize = (std::max(0.0f, def_.endSize + def_.endSizeVar * random11()) - p.size) * inv;
+    p.rotation = def_.startSpin + def_.startSpinVar * random11();
+    p.deltaRotation = (def_.endSpin + def_.endSpinVar * random11() - p.rotation) * inv;
+    float a = radians(def_.angle + def_.angleVar * random11());
+    if (def_.mode == Mode::Gravity) {
+        float speed = def_.speed + def_.speedVar * random11();
         p.dir = Vec2(std::cos(a), std::sin(a)) * speed;
-        p.radialAccel = radialAccel_ + radialAccelVar_ * random11();
-        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * random11();
+        p.radialAccel = def_.radialAccel + def_.radialAccelVar * random11();
+        p.tangentialAccel = def_.tangentialAccel + def_.tangentialAccelVar * random11();
     } else {
-        p.radius = startRadius_ + startRadiusVar_ * random11();
-        p.deltaRadius = (endRadius_ + endRadiusVar_ * random11() - p.radius) * inv;
+        p.radius = def_.startRadius + def_.startRadiusVar * random11();
+        p.deltaRadius = (def_.endRadius + def_.endRadiusVar * random11() - p.radius) * inv;
         p.angle = a;
-        p.degreesPerSecond = radians(rotatePerSecond_ + rotatePerSecondVar_ * random11());
+        p.degreesPerSecond = radians(def_.rotatePerSecond + def_.rotatePerSecondVar * random11());
         p.pos = {-std::cos(a) * p.radius, -std::sin(a) * p.radius};
     }
     if (ageSeconds > 0) advance(p, ageSeconds);
@@ -330,7 +346,7 @@ void ParticleSystem::emitUntil(Micros end, Micros now) {
     // a tiny life costs no more than a full pool. Emission k falls at k / rate, so those before
     // `end` number ceil(end · rate); when more are due than the pool holds, only the youngest can
     // still be alive at `end` and the older ones are dropped unseen.
-    double rate = emissionRate_;
+    double rate = def_.emissionRate;
     auto dueBefore = [&] {
         return uint64_t(std::min(std::ceil(double(end) * rate / 1e6), kMaxEmissionCount));
     };
@@ -340,9 +356,9 @@ void ParticleSystem::emitUntil(Micros end, Micros now) {
     };
     if (nextEmitIn_ >= double(end)) return;
     uint64_t due = dueBefore();
-    if (due > emitted_ && due - emitted_ > maxParticles_) skipTo(due - maxParticles_);
+    if (due > emitted_ && due - emitted_ > def_.maxParticles) skipTo(due - def_.maxParticles);
     size_t tries = 0;
-    while (nextEmitIn_ < double(end) && particles_.size() < maxParticles_ && tries < maxParticles_) {
+    while (nextEmitIn_ < double(end) && particles_.size() < def_.maxParticles && tries < def_.maxParticles) {
         emit(float((double(now) - nextEmitIn_) / 1e6));
         ++tries;
         skipTo(emitted_ + 1);
@@ -354,12 +370,12 @@ void ParticleSystem::emitUntil(Micros end, Micros now) {
 }
 
 void ParticleSystem::advance(Particle& p, float dt) {
-    if (mode_ == Mode::Gravity) {
+    if (def_.mode == Mode::Gravity) {
         Vec2 radial;
         float len = p.pos.length();
         if (len > 0) radial = p.pos / len;
         Vec2 tangential(-radial.y * p.tangentialAccel, radial.x * p.tangentialAccel);
-        p.dir += (radial * p.radialAccel + tangential + gravity_) * dt;
+        p.dir += (radial * p.radialAccel + tangential + def_.gravity) * dt;
         p.pos += p.dir * dt;
     } else {
         p.angle += p.degreesPerSecond * dt;
@@ -386,10 +402,10 @@ void ParticleSystem::update(float dtSeconds) {
             // Emission k falls at k / rate seconds; this frame covers (elapsed, elapsed + dt],
             // cut at the duration.
             Micros end = elapsed_ + dt;
-            if (duration_ >= 0) end = std::min(end, secondsToMicros(duration_));
-            if (emissionRate_ > 0) emitUntil(end, elapsed_ + dt);
+            if (def_.duration >= 0) end = std::min(end, secondsToMicros(def_.duration));
+            if (def_.emissionRate > 0) emitUntil(end, elapsed_ + dt);
             elapsed_ += dt;
-            if (duration_ >= 0 && elapsed_ >= secondsToMicros(duration_)) stopSystem();
+            if (def_.duration >= 0 && elapsed_ >= secondsToMicros(def_.duration)) stopSystem();
         }
     }
     if (!active_ && particles_.empty() && autoRemove_ && parent_) {
@@ -399,15 +415,15 @@ void ParticleSystem::update(float dtSeconds) {
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
-    if (!texture_ || particles_.empty() || displayedOpacity_ == 0) return;
+    if (!def_.texture || particles_.empty() || displayedOpacity_ == 0) return;
     // Where particle origins live, seen from this node: they stay put when the emitter moves
     // (free, relative) or move with it (grouped).
     AffineTransform toLocal;
-    if (positionType_ == PositionType::Free)
+    if (def_.positionType == PositionType::Free)
         toLocal = world.inverse();
-    else if (positionType_ == PositionType::Relative)
+    else if (def_.positionType == PositionType::Relative)
         toLocal = getNodeToParentTransform().inverse();
-    bool premultiply = blend_ == BlendMode::Premultiplied;
+    bool premultiply = def_.blend == BlendMode::Premultiplied;
     float opacity = float(displayedOpacity_) / 255.0f;
     for (const auto& p : particles_) {
         Vec2 c = toLocal.apply(p.origin) + p.pos;
@@ -426,7 +442,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
                        {corner(h, -h), vc, {1, 1}},
                        {corner(-h, h), vc, {0, 0}},
                        {corner(h, h), vc, {1, 0}}};
-        renderer.drawQuad(texture_, blend_, q);
+        renderer.drawQuad(def_.texture, def_.blend, q);
     }
 }
 

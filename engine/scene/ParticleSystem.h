@@ -23,6 +23,36 @@ public:
     enum class PositionType { Free, Relative, Grouped };
     static constexpr float DURATION_INFINITY = -1;
 
+    // What an effect file says, read and checked once per file: every system started from the file
+    // copies it, so starting an effect reads and parses nothing.
+    struct Definition {
+        Mode mode = Mode::Gravity;
+        PositionType positionType = PositionType::Free;
+        size_t maxParticles = 0;
+        float duration = DURATION_INFINITY;
+        float emissionRate = 0;
+        float life = 0, lifeVar = 0;
+        float angle = 0, angleVar = 0;
+        Vec2 sourceVar;
+        Color4F startColor, startColorVar, endColor, endColorVar;
+        float startSize = 0, startSizeVar = 0, endSize = -1, endSizeVar = 0;
+        float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
+        // gravity mode
+        Vec2 gravity;
+        float speed = 0, speedVar = 0, radialAccel = 0, radialAccelVar = 0, tangentialAccel = 0,
+              tangentialAccelVar = 0;
+        // radius mode
+        float startRadius = 0, startRadiusVar = 0, endRadius = 0, endRadiusVar = 0, rotatePerSecond = 0,
+              rotatePerSecondVar = 0;
+        BlendMode blend = BlendMode::Premultiplied;
+        RefPtr<Texture2D> texture;
+
+        // From a parsed dictionary; `dir` is where a textureFileName is looked for. Nothing when the
+        // dictionary is not an effect (logged under source).
+        static std::optional<Definition> read(const PlistValue& dict, const std::string& dir,
+                                              const std::string& source);
+    };
+
     static RefPtr<ParticleSystem> create(const std::string& plistFile);
     bool init() override;
     bool initWithFile(const std::string& plistFile);
@@ -38,16 +68,16 @@ public:
     void resetSystem(); // starts over: no particles, emitting from time 0
     bool isActive() const { return active_; }
     size_t getParticleCount() const { return particles_.size(); }
-    size_t getTotalParticles() const { return maxParticles_; }
-    float getDuration() const { return duration_; }
-    float getEmissionRate() const { return emissionRate_; }
-    Mode getEmitterMode() const { return mode_; }
+    size_t getTotalParticles() const { return def_.maxParticles; }
+    float getDuration() const { return def_.duration; }
+    float getEmissionRate() const { return def_.emissionRate; }
+    Mode getEmitterMode() const { return def_.mode; }
     void setAutoRemoveOnFinish(bool r) { autoRemove_ = r; }
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
-    void setPositionType(PositionType t) { positionType_ = t; }
-    PositionType getPositionType() const { return positionType_; }
-    BlendMode getBlendMode() const { return blend_; }
-    Texture2D* getTexture() const { return texture_; }
+    void setPositionType(PositionType t) { def_.positionType = t; }
+    PositionType getPositionType() const { return def_.positionType; }
+    BlendMode getBlendMode() const { return def_.blend; }
+    Texture2D* getTexture() const { return def_.texture; }
     const std::string& getFile() const { return file_; }
 
     // Seeds of later systems start from here again (Director::reset does it).
@@ -76,26 +106,7 @@ private:
 
     std::string file_;
     bool loaded_ = false;
-    Mode mode_ = Mode::Gravity;
-    PositionType positionType_ = PositionType::Free;
-    size_t maxParticles_ = 0;
-    float duration_ = DURATION_INFINITY;
-    float emissionRate_ = 0;
-    float life_ = 0, lifeVar_ = 0;
-    float angle_ = 0, angleVar_ = 0;
-    Vec2 sourceVar_;
-    Color4F startColor_, startColorVar_, endColor_, endColorVar_;
-    float startSize_ = 0, startSizeVar_ = 0, endSize_ = -1, endSizeVar_ = 0;
-    float startSpin_ = 0, startSpinVar_ = 0, endSpin_ = 0, endSpinVar_ = 0;
-    // gravity mode
-    Vec2 gravity_;
-    float speed_ = 0, speedVar_ = 0, radialAccel_ = 0, radialAccelVar_ = 0, tangentialAccel_ = 0,
-          tangentialAccelVar_ = 0;
-    // radius mode
-    float startRadius_ = 0, startRadiusVar_ = 0, endRadius_ = 0, endRadiusVar_ = 0, rotatePerSecond_ = 0,
-          rotatePerSecondVar_ = 0;
-    BlendMode blend_ = BlendMode::Premultiplied;
-    RefPtr<Texture2D> texture_;
+    Definition def_;
 
     std::vector<Particle> particles_;
     bool active_ = false;

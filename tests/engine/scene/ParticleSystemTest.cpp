@@ -156,7 +156,8 @@ TEST_F(ParticleSystemTest, EmissionCounts) {
         SCOPED_TRACE(c.name);
         PlistValue d = effect(c.maxParticles, c.life, c.duration);
         if (c.rate >= 0) d["emissionRate"] = c.rate;
-        auto ps = add("lz/count.plist", d);
+        // a file per case: a file is loaded once
+        auto ps = add("lz/count" + std::to_string(&c - cases) + ".plist", d);
         run(c.runFor, c.frame);
         EXPECT_EQ(ps->getParticleCount(), c.expected);
         EXPECT_EQ(trianglesDrawn(), 2 * c.expected); // one quad per particle
@@ -255,21 +256,35 @@ TEST_F(ParticleSystemTest, TextureEmbeddedOrNamedNextToTheFile) {
     EXPECT_EQ(trianglesDrawn(), 2 * (a->getParticleCount() + b->getParticleCount()));
 }
 
-// Effects are started on every tap: a file is parsed again only when its text changed, and a file that
-// went away is missing, parsed before or not.
-TEST_F(ParticleSystemTest, AnEffectFileIsParsedAgainOnlyWhenItChanges) {
+// Effects are started on every tap and coin: a file is read, parsed and its texture found once, and
+// later starts copy that without asking the disk anything, whatever became of the file. A missing file
+// is logged once and stays missing; Director::reset forgets what was loaded.
+TEST_F(ParticleSystemTest, AnEffectFileIsLoadedOnce) {
+    const FileUtils& files = FileUtils::getInstance();
     auto first = add("lz/once.plist", effect(12, 1, -1));
+    uint64_t loaded = files.lookups();
     auto same = ParticleSystem::create("lz/once.plist");
+    EXPECT_EQ(files.lookups(), loaded) << "a second start reads nothing";
+    EXPECT_TRUE(same->isActive());
     EXPECT_EQ(same->getTotalParticles(), 12u);
     ASSERT_TRUE(same->getTexture());
     EXPECT_EQ(same->getTexture(), first->getTexture());
-    auto changed = add("lz/once.plist", effect(7, 1, -1));
-    EXPECT_EQ(changed->getTotalParticles(), 7u);
+    write("lz/once.plist", writePlist(effect(7, 1, -1)));
+    EXPECT_EQ(ParticleSystem::create("lz/once.plist")->getTotalParticles(), 12u);
     fs::remove(dir_ / "lz/once.plist");
+    EXPECT_TRUE(ParticleSystem::create("lz/once.plist")->isActive());
+    EXPECT_EQ(files.lookups(), loaded);
+
     resetAssetErrors();
-    auto gone = ParticleSystem::create("lz/once.plist");
-    EXPECT_FALSE(gone->isActive());
-    EXPECT_EQ(assetErrorCount(), 1);
+    EXPECT_FALSE(ParticleSystem::create("lz/missing.plist")->isActive());
+    uint64_t missing = files.lookups();
+    EXPECT_FALSE(ParticleSystem::create("lz/missing.plist")->isActive());
+    EXPECT_EQ(files.lookups(), missing);
+    EXPECT_EQ(assetErrorCount(), 1) << "logged when first asked for";
+
+    Director::reset();
+    write("lz/once.plist", writePlist(effect(7, 1, -1)));
+    EXPECT_EQ(ParticleSystem::create("lz/once.plist")->getTotalParticles(), 7u);
 }
 
 TEST_F(ParticleSystemTest, BlendFunctionsMapToBlendModes) {
@@ -358,7 +373,7 @@ TEST_F(ParticleSystemTest, DamagedRatesAreBoundedByThePool) {
         PlistValue d = effect(c.maxParticles, c.life, c.duration);
         if (c.rate >= 0) d["emissionRate"] = c.rate;
         testing::internal::CaptureStderr();
-        auto ps = add("lz/damaged.plist", d);
+        auto ps = add("lz/damaged" + std::to_string(&c - cases) + ".plist", d);
         testing::internal::GetCapturedStderr();
         run(3'000'000);
         EXPECT_EQ(ps->getParticleCount(), c.expected);
@@ -386,9 +401,10 @@ TEST_F(ParticleSystemTest, EffectNumbersOutOfRangeAreLoggedByNameAndClamped) {
         d["emissionRate"] = 10.0;
         d[c.key] = c.value;
         testing::internal::CaptureStderr();
-        auto ps = add("lz/range.plist", d);
+        std::string file = "lz/range" + std::to_string(&c - cases) + ".plist";
+        auto ps = add(file, d);
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find(std::string("lz/range.plist: ") + c.key + " "), std::string::npos) << err;
+        EXPECT_NE(err.find(file + ": " + c.key + " "), std::string::npos) << err;
         EXPECT_EQ(ps->getDuration(), c.duration);
         EXPECT_EQ(ps->getEmissionRate(), c.rate);
         run(100'000); // and it runs
