@@ -191,6 +191,7 @@ void Node::insertChild(RefPtr<Node> child, int z) {
     child->setParent(this);
     children_.push_back(std::move(child));
     reorderDirty_ = true;
+    ++treeGeneration_;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -214,6 +215,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     if (it != children_.end()) {
         child->setParent(nullptr);
         children_.erase(it);
+        ++treeGeneration_;
     }
 }
 
@@ -228,6 +230,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<RefPtr<Node>> kids = std::move(children_);
     children_.clear();
+    ++treeGeneration_;
     for (auto& c : kids) {
         if (c->running_) {
             c->onExitTransitionDidStart();
@@ -259,6 +262,7 @@ void Node::setLocalZOrder(int z) {
         // A reordered child goes after the others of its new z-order, as if it had just arrived.
         arrival_ = ++gArrival;
         parent_->reorderDirty_ = true;
+        ++treeGeneration_;
     }
 }
 

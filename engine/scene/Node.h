@@ -108,6 +108,9 @@ public:
     uint64_t getOrderOfArrival() const { return arrival_; }
     // Children sorted by (z, arrival); the renderer and touch ordering use this.
     void sortAllChildren();
+    // Counts every change to any node's list of children (a child added or removed, or a new order to
+    // sort into): a reader of a whole tree that sees the same count knows the tree's shape is the same.
+    static uint64_t treeGeneration() { return treeGeneration_; }
     Scene* getScene() const;
 
     // lifecycle
@@ -185,6 +188,7 @@ protected:
     bool paused_ = false; // pause() without a later resume(); new steps and actions start paused
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
+    static inline uint64_t treeGeneration_ = 0;
 };
 
 } // namespace tk

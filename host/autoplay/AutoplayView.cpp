@@ -11,14 +11,10 @@ void AutoplayView::noteClass(int index) {
     if (c != AutoplayClass::Other) byClass_[size_t(c)].push_back(index);
 }
 
-void AutoplayView::captureNode(tk::Node& node, bool ancestorsVisible, int parent,
-                               const tk::AffineTransform& world) {
-    node.sortAllChildren();
-    // the node comes before all its children here; only relative order of siblings matters to queries
-    int self = static_cast<int>(used_);
-    Item& item = nextItem();
-    item.parent = parent;
-    item.cls = &AutoplayClassInfo::of(node);
+void AutoplayView::read(Item& item, const tk::Node& node, bool ancestorsVisible,
+                        const tk::AffineTransform& world) {
+    item.node = &node;
+    item.world = world;
     item.tag = node.getTag();
     // the node copies its texts into storage the item already has
     item.image.clear(), item.text.clear(), item.font.clear();
@@ -27,6 +23,17 @@ void AutoplayView::captureNode(tk::Node& node, bool ancestorsVisible, int parent
     placeInWorld(node, world, item.x, item.y, item.box);
     item.opacity = node.getDisplayedOpacity();
     item.visible = ancestorsVisible && node.isVisible();
+}
+
+void AutoplayView::captureNode(tk::Node& node, bool ancestorsVisible, int parent,
+                               const tk::AffineTransform& world) {
+    node.sortAllChildren();
+    // the node comes before all its children here; only relative order of siblings matters to queries
+    int self = static_cast<int>(used_);
+    Item& item = nextItem();
+    item.parent = parent;
+    item.cls = &AutoplayClassInfo::of(node);
+    read(item, node, ancestorsVisible, world);
     noteClass(self);
     bool visible = item.visible;
     // a look changes nothing in the tree, so the children are walked in place, each world transform
@@ -36,15 +43,40 @@ void AutoplayView::captureNode(tk::Node& node, bool ancestorsVisible, int parent
     items_[static_cast<size_t>(self)].end = static_cast<int>(used_);
 }
 
+void AutoplayView::reread() {
+    // parents come before their children, so each world transform is its parent's, just read, times
+    // the node's own: the same arithmetic in the same order as the walk
+    for (size_t i = 0; i < used_; ++i) {
+        Item& item = items_[i];
+        // the nodes lie apart in memory: ask for the next ones ahead of reading them
+        if (i + 4 < used_) __builtin_prefetch(items_[i + 4].node);
+        const tk::Node& node = *item.node;
+        if (item.parent < 0) {
+            read(item, node, true, node.getNodeToWorldTransform());
+        } else {
+            const Item& up = items_[static_cast<size_t>(item.parent)];
+            read(item, node, up.visible, up.world.concat(node.getNodeToParentTransform()));
+        }
+    }
+}
+
 void AutoplayView::clear() {
     used_ = 0;
+    root_ = nullptr;
     preorder_ = true;
     for (std::vector<int>& list : byClass_) list.clear();
 }
 
 void AutoplayView::recapture(tk::Node& root) {
+    uint64_t generation = tk::Node::treeGeneration();
+    if (root_ == &root && generation_ == generation) {
+        reread();
+        return;
+    }
     clear();
     captureNode(root, true, -1, root.getNodeToWorldTransform());
+    root_ = &root;
+    generation_ = generation;
 }
 
 AutoplayView AutoplayView::capture(tk::Node& root) {
@@ -54,6 +86,7 @@ AutoplayView AutoplayView::capture(tk::Node& root) {
 }
 
 int AutoplayView::add(const NodeRecord& record, int parent) {
+    root_ = nullptr;
     int self = size();
     // a subtree stays one run of items as long as every item joins the subtree that ends the list
     if (parent >= 0 && items_[static_cast<size_t>(parent)].end != self) preorder_ = false;

@@ -25,6 +25,8 @@ public:
         bool visible = true; // itself and every ancestor
         int parent = -1;     // index of the parent item, -1 for the root
         int end = 0;         // one past the last item of its subtree, while the view is in tree order
+        const tk::Node* node = nullptr; // the node it was read from, while the tree keeps its shape
+        tk::AffineTransform world;
 
         AutoplayClass type() const { return cls->id; }
         bool is(AutoplayClass c) const { return cls->id == c; }
@@ -36,7 +38,8 @@ public:
     };
 
     // Walks the tree under root into this view, reusing its items' storage: a look then allocates
-    // nothing once the screen's node count has been seen.
+    // nothing once the screen's node count has been seen. While the tree keeps its shape (the same
+    // nodes in the same order) a look reads each node again in place of walking the tree.
     void recapture(tk::Node& root);
     static AutoplayView capture(tk::Node& root);
     void clear();
@@ -92,6 +95,10 @@ public:
 
 private:
     void captureNode(tk::Node& node, bool ancestorsVisible, int parent, const tk::AffineTransform& world);
+    static void read(Item& item, const tk::Node& node, bool ancestorsVisible,
+                     const tk::AffineTransform& world);
+    // Reads every item's node again, the tree's shape unchanged since the items were made.
+    void reread();
     Item& nextItem();
     void noteClass(int index);
     // The items to scan for a query under within: its subtree's run in tree order, else all of them.
@@ -102,6 +109,9 @@ private:
     std::vector<Item> items_; // the first used_ are this look's; the rest keep their storage for the next
     size_t used_ = 0;
     bool preorder_ = true; // every subtree is one run of items
+    // the tree the items were walked from and its shape then; no tree for a view built by add
+    const tk::Node* root_ = nullptr;
+    uint64_t generation_ = 0;
     std::vector<int> byClass_[size_t(AutoplayClass::Count)];
 };
 

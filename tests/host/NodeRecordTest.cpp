@@ -192,4 +192,45 @@ TEST(NodeRecord, ALookAgainKeepsNothingOfTheLastOne) {
     EXPECT_FALSE(v.hasClass(AutoplayClass::GameScene));
 }
 
+// A look at a tree of the same shape reads each node again without walking the tree: what changed on
+// the nodes shows, ancestors' moves and hiding included, and a new order is a new shape.
+TEST(NodeRecord, ALookAtTheSameShapeSeesWhatChanged) {
+    auto root = tk::Node::create();
+    auto panel = tk::Node::create();
+    tk::RefPtr<shop::Sign> sign(new shop::Sign());
+    sign->setContentSize({20, 10});
+    root->addChild(panel, 0, 1);
+    panel->addChild(sign, 0, 2);
+    tk::RefPtr<tk::Node> guest(new shop::Guest());
+    root->addChild(guest, 1, 3);
+
+    AutoplayView v;
+    v.recapture(*root);
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_EQ(v[2].box.origin.x, 0);
+
+    sign->image = "now_showing.png";
+    sign->enabled = true;
+    sign->setTag(22);
+    panel->setPosition(100, 50);
+    panel->setVisible(false);
+    v.recapture(*root);
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_EQ(v[2].image, "now_showing.png");
+    EXPECT_EQ(v[2].enabled, true);
+    EXPECT_EQ(v[2].tag, 22);
+    EXPECT_EQ(v[2].box.origin.x, 100) << "a parent's move moves the child";
+    EXPECT_EQ(v[2].box.origin.y, 50);
+    EXPECT_FALSE(v[2].visible) << "hidden with its parent";
+
+    panel->setLocalZOrder(5); // now drawn after the guest
+    v.recapture(*root);
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_EQ(v[1].className(), "Guest");
+    EXPECT_EQ(v[2].tag, 1);
+    EXPECT_EQ(v[3].image, "now_showing.png");
+    EXPECT_EQ(v.ofClass(AutoplayClass::Guest), (std::vector<int>{1}));
+    EXPECT_EQ(v[3].parent, 2);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/render/headless/HeadlessRenderBackend.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -253,6 +254,39 @@ TEST_F(NodeTest, ChildrenFindAndRemove) {
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     parent->removeAllChildren();
     EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+// Whoever reads a whole tree may keep what it read while the tree keeps its shape: every change to a
+// list of children counts, and changes to the nodes themselves do not.
+TEST_F(NodeTest, TheTreeGenerationCountsChangesOfShapeOnly) {
+    auto root = Node::create();
+    auto a = Node::create(), b = Node::create(), c = Node::create();
+    root->addChild(a, 0, 1);
+    root->addChild(b, 1, 2);
+    a->addChild(c);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool shape;
+    };
+    const Case cases[] = {
+        {"move", [&] { b->setPosition(10, 20); }, false},
+        {"hide", [&] { b->setVisible(false); }, false},
+        {"fade", [&] { root->setOpacity(10); }, false},
+        {"retag", [&] { b->setTag(9); }, false},
+        {"same z", [&] { b->setLocalZOrder(1); }, false},
+        {"sort", [&] { root->sortAllChildren(); }, false},
+        {"new z", [&] { b->setLocalZOrder(-1); }, true},
+        {"add", [&] { b->addChild(Node::create()); }, true},
+        {"remove", [&] { c->removeFromParent(); }, true},
+        {"remove by tag", [&] { root->removeChildByTag(9); }, true},
+        {"remove all", [&] { root->removeAllChildren(); }, true},
+    };
+    for (const Case& k : cases) {
+        uint64_t before = Node::treeGeneration();
+        k.change();
+        EXPECT_EQ(Node::treeGeneration() != before, k.shape) << k.what;
+    }
 }
 
 TEST_F(NodeTest, BadAddChildIsRefusedWithAnError) {
