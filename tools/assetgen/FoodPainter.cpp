@@ -321,7 +321,7 @@ void FoodPainter::cheese() {
 }
 
 void FoodPainter::potato() {
-    part(wavy(ellipse(0, 0.05f, 0.9f, 0.64f, -0.35f), 0.035f, 5, {0, 0.05f}), hex(0xc99658));
+    part(wavy(ellipse(0, 0.05f, 0.9f, 0.64f, -0.35f), 0.035f, 5, {0, 0.05f}), hex(0xd4a261));
     Rgba dot = hex(0x8a5a2b);
     for (auto [x, y] :
          {std::array<float, 2>{-0.45f, 0.15f}, {0.1f, -0.2f}, {0.35f, 0.25f}, {-0.1f, 0.42f}, {0.55f, -0.3f}})
@@ -754,8 +754,8 @@ void FoodPainter::batWing() {
                         0.2f,   0.6f,  -0.15f, 0.45f,  -0.35f, 0.85f,  -0.6f, 0.5f,  -0.85f, 0.55f});
     Sdf scallops =
         join(join(circle(0.58f, 0.42f, 0.22f), circle(0.12f, 0.72f, 0.24f)), circle(-0.5f, 0.86f, 0.24f));
-    part(cut(wing, scallops), hex(0x6a4a8c));
-    Rgba bones = hex(0x9c7fbf);
+    part(cut(wing, scallops), hex(0x7a58a0));
+    Rgba bones = hex(0xb39ad3);
     line({-0.8f, -0.62f}, {0.82f, -0.12f}, 0.06f, bones);
     line({-0.8f, -0.62f}, {0.36f, 0.12f}, 0.05f, bones);
     line({-0.8f, -0.62f}, {-0.22f, 0.38f}, 0.05f, bones);
@@ -939,9 +939,9 @@ void FoodPainter::oyster() {
 }
 
 void FoodPainter::seaweed() {
-    part(box(0.12f, -0.1f, 0.72f, 0.72f, 0.06f, 0.25f), hex(0x3c6b3a));
-    part(box(-0.08f, 0.1f, 0.72f, 0.72f, 0.06f, -0.12f), hex(0x2f5a32));
-    Rgba tex = hex(0x4f8a4a);
+    part(box(0.12f, -0.1f, 0.72f, 0.72f, 0.06f, 0.25f), hex(0x467a44));
+    part(box(-0.08f, 0.1f, 0.72f, 0.72f, 0.06f, -0.12f), hex(0x386b3a));
+    Rgba tex = hex(0x5f9e58);
     for (float k : {-0.4f, 0.0f, 0.4f})
         line({-0.5f + k * 0.2f, k + 0.1f - 0.06f}, {0.35f + k * 0.2f, k + 0.1f - 0.16f}, 0.04f, tex);
     shine(-0.4f, -0.38f, 0.22f, 0.05f, -0.12f, 0.45f);
@@ -950,7 +950,7 @@ void FoodPainter::seaweed() {
 void FoodPainter::chestnut() {
     Sdf nut =
         join(ellipse(0, 0.22f, 0.8f, 0.66f), polygon({-0.4f, -0.15f, 0.4f, -0.15f, 0.02f, -0.9f}), 0.4f);
-    part(nut, hex(0x8d4a22));
+    part(nut, hex(0x9c5228));
     flat(meet(ellipse(0, 0.22f, 0.72f, 0.58f), [y = Y(0.5f)](float, float v) { return y - v; }),
          hex(0xe8cfa2));
     Rgba dot = hex(0xc9a770);
@@ -959,8 +959,8 @@ void FoodPainter::chestnut() {
 }
 
 void FoodPainter::truffle() {
-    part(wavy(circle(-0.12f, -0.1f, 0.75f), 0.05f, 9, {-0.12f, -0.1f}), hex(0x4e342e));
-    Rgba speck = hex(0x7a5a4e);
+    part(wavy(circle(-0.12f, -0.1f, 0.75f), 0.05f, 9, {-0.12f, -0.1f}), hex(0x5d4037));
+    Rgba speck = hex(0x8d6e63);
     for (auto [x, y] : {std::array<float, 2>{-0.5f, -0.3f},
                         {-0.1f, -0.5f},
                         {0.2f, -0.2f},
@@ -969,7 +969,7 @@ void FoodPainter::truffle() {
                         {-0.6f, -0.0f}})
         flat(circle(x, y, 0.05f), speck);
     // A slice beside it shows the marbled inside.
-    part(ellipse(0.52f, 0.55f, 0.42f, 0.34f, -0.3f), hex(0x5d4037));
+    part(ellipse(0.52f, 0.55f, 0.42f, 0.34f, -0.3f), hex(0x6d4c41));
     flat(ellipse(0.52f, 0.55f, 0.32f, 0.25f, -0.3f), hex(0xb08a74));
     Rgba vein = hex(0xe8d5c4);
     line({0.3f, 0.5f}, {0.55f, 0.45f}, 0.03f, vein);
@@ -1076,7 +1076,7 @@ void FoodPainter::chocolate() {
 }
 
 void FoodPainter::vanilla() {
-    Rgba pod = hex(0x4a2e1c);
+    Rgba pod = hex(0x5e3a22);
     part(stroke({{-0.85f, 0.8f}, {-0.1f, 0.05f}, {0.55f, -0.75f}}, {0.03f, 0.08f, 0.03f}), pod);
     part(stroke({{-0.6f, 0.92f}, {0.05f, 0.2f}, {0.8f, -0.5f}}, {0.03f, 0.08f, 0.03f}), pod.lighter(0.1f));
     part(stroke({{-0.9f, 0.55f}, {-0.3f, -0.05f}, {0.3f, -0.8f}}, {0.03f, 0.07f, 0.03f}), pod.lighter(0.05f));
