@@ -80,6 +80,36 @@ bool Texture2D::releasePixels() const {
     return true;
 }
 
+bool Texture2D::forEachStrip(int maxRows, const StripSink& sink) const {
+    maxRows = std::max(maxRows, 1);
+    const size_t pitch = size_t(width_) * 4;
+    std::vector<uint8_t> strip(pitch * size_t(std::min(maxRows, height_)));
+    if (!readsInStrips()) {
+        const auto& px = getPixels();
+        if (px.size() != pitch * size_t(height_)) return false; // did not decode (logged)
+        for (int y = 0; y < height_; y += maxRows) {
+            const int n = std::min(maxRows, height_ - y);
+            std::copy_n(px.data() + pitch * size_t(y), pitch * size_t(n), strip.data());
+            sink(y, n, strip.data());
+        }
+        return true;
+    }
+    std::string err;
+    auto rows = rows_(err);
+    bool ok = rows != nullptr;
+    for (int y = 0; ok && y < height_; y += maxRows) {
+        const int n = std::min(maxRows, height_ - y);
+        ok = rows->read(strip.data(), n, err);
+        if (ok) sink(y, n, strip.data());
+    }
+    if (ok) ok = rows->finish(err);
+    if (!ok) {
+        failed_ = true; // as for getPixels: reported once, not tried again
+        logAssetError(name_, err);
+    }
+    return ok;
+}
+
 void* Texture2D::backendHandle(const void* backend) const {
     for (auto& u : uploads_)
         if (u.backend == backend) return u.handle;
@@ -110,12 +140,11 @@ Texture2D::~Texture2D() {
         if (u.destroy) u.destroy(u.handle);
 }
 
-void premultiplyAlpha(std::vector<uint8_t>& rgba) {
+void premultiplyAlpha(uint8_t* p, size_t bytes) {
     // r, g and b in three 16-bit lanes of one word, all multiplied at once; c * a + 127 < 2^16, so
     // no lane spills into the next
     constexpr uint64_t kLow = 0x0000'00ff'00ff'00ffull, kOne = 0x0000'0001'0001'0001ull;
-    uint8_t* p = rgba.data();
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    for (size_t i = 0; i + 3 < bytes; i += 4) {
         uint64_t a = p[i + 3];
         if (a == 255) continue;
         if (a == 0) { // most of a sprite sheet is clear or opaque
@@ -129,8 +158,8 @@ void premultiplyAlpha(std::vector<uint8_t>& rgba) {
     }
 }
 
-void unpremultiplyAlpha(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+void unpremultiplyAlpha(uint8_t* rgba, size_t bytes) {
+    for (size_t i = 0; i + 3 < bytes; i += 4) {
         unsigned a = rgba[i + 3];
         if (a == 255) continue;
         if (a == 0) {

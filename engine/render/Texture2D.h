@@ -4,6 +4,7 @@
 #include "engine/render/formats/PvrPixelFormat.h"
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,27 @@ public:
     // opaque formats are both); nothing otherwise or when reading them fails.
     std::optional<StoredPixels> takeStoredPixels(bool premultiplied) const;
 
+    // The pixels row by row, top to bottom, premultiplied as getPixels gives them, from a file that can
+    // give them so (a CCZ page): an upload takes them in strips and the whole image is never held.
+    class Rows {
+    public:
+        virtual ~Rows() = default;
+        // The next count rows into out (count * width * 4 bytes); false with the reason on damage.
+        virtual bool read(uint8_t* out, int count, std::string& errorOut) = 0;
+        // After the last row: whether the rest of the file holds as a whole decode would find it.
+        virtual bool finish(std::string& errorOut) = 0;
+    };
+    using RowSource = std::function<std::unique_ptr<Rows>(std::string& errorOut)>;
+    void setRowSource(RowSource source) { rows_ = std::move(source); }
+    // Whether strips come from the file (else forEachStrip goes through getPixels).
+    bool readsInStrips() const { return rows_ && !failed_ && pixels_.empty(); }
+    // Hands every row to sink(y, count, pixels) in strips of up to maxRows rows, top to bottom; the pixels
+    // (count * width * 4 bytes) are the sink's to change. False when the pixels cannot be decoded: the
+    // reason is logged once under the texture's name, as for getPixels, and the texture has none from
+    // then on (strips already given are the caller's to drop).
+    using StripSink = std::function<void(int y, int count, uint8_t* pixels)>;
+    bool forEachStrip(int maxRows, const StripSink& sink) const;
+
     // Backend-owned upload of this texture; opaque to everything else.
     void* backendHandle(const void* backend) const;
     // Replacing a handle destroys the old one; a null handle drops the entry.
@@ -84,10 +106,17 @@ private:
     PvrPixelFormat storedFormat_ = PvrPixelFormat::Rgba8888;
     bool storedPremultiplied_ = false;
     mutable StoredSource stored_;
+    RowSource rows_;
 };
 
 // In-place alpha conversions of RGBA8 pixel rows.
-void premultiplyAlpha(std::vector<uint8_t>& rgba);
-void unpremultiplyAlpha(std::vector<uint8_t>& rgba);
+void premultiplyAlpha(uint8_t* rgba, size_t bytes);
+void unpremultiplyAlpha(uint8_t* rgba, size_t bytes);
+inline void premultiplyAlpha(std::vector<uint8_t>& rgba) {
+    premultiplyAlpha(rgba.data(), rgba.size());
+}
+inline void unpremultiplyAlpha(std::vector<uint8_t>& rgba) {
+    unpremultiplyAlpha(rgba.data(), rgba.size());
+}
 
 } // namespace tk

@@ -2,6 +2,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/PvrPageRows.h"
 #include "engine/render/formats/Ccz.h"
 #include "engine/render/formats/PvrImage.h"
 #include <SDL.h>
@@ -139,6 +140,10 @@ RefPtr<Texture2D> TextureCache::makeTexture(LoadedImage&& loaded, const std::str
         loaded.decoded ? Texture2D::createDecoded(std::move(img.rgba), img.width, img.height, true, name,
                                                   std::move(source))
                        : Texture2D::createDeferred(img.width, img.height, true, name, std::move(source));
+    if (!loaded.decoded && pvr && pvr->format == PvrPixelFormat::Rgba8888 && isCcz(*encoded))
+        tex->setRowSource([encoded, w = img.width, h = img.height](std::string& err) {
+            return std::unique_ptr<Texture2D::Rows>(PvrPageRows::open(*encoded, w, h, err));
+        });
     if (stored)
         tex->setStoredPixels(stored->format, stored->premultiplied, [stored] {
             return std::optional<std::vector<uint8_t>>(std::move(stored->pixels));

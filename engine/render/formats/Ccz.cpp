@@ -71,6 +71,44 @@ void applyKeyStream(uint8_t* data, size_t size, const uint32_t key[4]) {
     for (size_t s = 0; i < words; i += kSparseStep, ++s) xorWord(i, stream[(kFullWords + s) % kStreamWords]);
 }
 
+// The whole stream of a checked archive.
+std::optional<std::vector<uint8_t>> inflateBody(const CczBody& body, std::string& errorOut) {
+    std::vector<uint8_t> out(std::max<uint32_t>(body.length, 1));
+    // As uncompress() does, with one saving: once the header's checksum has vouched for every compressed
+    // byte, the stream's own checksum over the (far larger) output adds nothing.
+    z_stream zs{};
+    int rc = inflateInit(&zs);
+    if (rc == Z_OK && body.checked) rc = inflateValidate(&zs, 0);
+    if (rc == Z_OK) {
+        zs.next_in = const_cast<Bytef*>(body.data);
+        zs.avail_in = uInt(body.size);
+        zs.next_out = out.data();
+        zs.avail_out = uInt(out.size());
+        rc = inflate(&zs, Z_FINISH);
+        // uncompress()'s reading: input that ends early is damage; output that does not fit is too long
+        rc = rc == Z_STREAM_END                      ? Z_OK
+             : rc == Z_NEED_DICT                     ? Z_DATA_ERROR
+             : rc == Z_BUF_ERROR && zs.avail_out > 0 ? Z_DATA_ERROR
+                                                     : rc;
+    }
+    uLongf outLen = uLongf(zs.total_out);
+    inflateEnd(&zs);
+    if (rc != Z_OK) {
+        errorOut = std::string("zlib stream damaged: ") + (rc == Z_BUF_ERROR
+                                                               ? "longer than the header says or truncated"
+                                                           : rc == Z_DATA_ERROR ? "data error"
+                                                                                : "inflate failed");
+        return std::nullopt;
+    }
+    out.resize(outLen);
+    if (outLen != body.length) {
+        errorOut = "uncompressed length " + std::to_string(outLen) + " differs from the header's " +
+                   std::to_string(body.length);
+        return std::nullopt;
+    }
+    return out;
+}
+
 } // namespace
 
 void setTextureArchiveKey(uint32_t k0, uint32_t k1, uint32_t k2, uint32_t k3) {
@@ -89,7 +127,7 @@ bool isCcz(const std::vector<uint8_t>& bytes) {
            (bytes[3] == '!' || bytes[3] == 'p');
 }
 
-std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes, std::string& errorOut) {
+std::optional<CczBody> openCczBody(const std::vector<uint8_t>& bytes, std::string& errorOut) {
     uint32_t key[4];
     bool has;
     {
@@ -97,11 +135,11 @@ std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes,
         has = gHasKey;
         std::memcpy(key, gKey, sizeof key);
     }
-    return decodeCcz(bytes, has ? key : nullptr, errorOut);
+    return openCczBody(bytes, has ? key : nullptr, errorOut);
 }
 
-std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes, const uint32_t* key,
-                                              std::string& errorOut) {
+std::optional<CczBody> openCczBody(const std::vector<uint8_t>& bytes, const uint32_t* key,
+                                   std::string& errorOut) {
     if (bytes.size() < kHeaderSize) {
         errorOut = "archive too short for its header";
         return std::nullopt;
@@ -123,62 +161,43 @@ std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes,
         errorOut = "implausible uncompressed length " + std::to_string(len);
         return std::nullopt;
     }
-    const uint8_t* src = bytes.data() + kHeaderSize;
-    size_t srcLen = bytes.size() - kHeaderSize;
-    if (len > srcLen * kMaxInflateRatio) {
+    CczBody body;
+    body.data = bytes.data() + kHeaderSize;
+    body.size = bytes.size() - kHeaderSize;
+    body.length = len;
+    if (len > body.size * kMaxInflateRatio) {
         errorOut = "uncompressed length " + std::to_string(len) + " cannot come from " +
-                   std::to_string(srcLen) + " compressed bytes";
+                   std::to_string(body.size) + " compressed bytes";
         return std::nullopt;
     }
-    std::vector<uint8_t> body; // the unprotected copy of a protected stream
     if (encrypted) {
         if (!key) {
             errorOut = "archive is protected and no key is set";
             return std::nullopt;
         }
-        body.assign(src, src + srcLen);
-        applyKeyStream(body.data(), body.size(), key);
-        uint32_t sum = uint32_t(adler32(adler32(0, nullptr, 0), body.data(), uInt(body.size())));
+        body.unprotected.assign(body.data, body.data + body.size);
+        applyKeyStream(body.unprotected.data(), body.unprotected.size(), key);
+        uint32_t sum =
+            uint32_t(adler32(adler32(0, nullptr, 0), body.unprotected.data(), uInt(body.unprotected.size())));
         if (sum != reserved) {
             errorOut = "wrong archive key (checksum mismatch)";
             return std::nullopt;
         }
-        src = body.data();
+        body.data = body.unprotected.data();
+        body.checked = true;
     }
-    std::vector<uint8_t> out(std::max<uint32_t>(len, 1));
-    // As uncompress() does, with one saving: once the header's checksum has vouched for every compressed
-    // byte, the stream's own checksum over the (far larger) output adds nothing.
-    z_stream zs{};
-    int rc = inflateInit(&zs);
-    if (rc == Z_OK && encrypted) rc = inflateValidate(&zs, 0);
-    if (rc == Z_OK) {
-        zs.next_in = const_cast<Bytef*>(src);
-        zs.avail_in = uInt(srcLen);
-        zs.next_out = out.data();
-        zs.avail_out = uInt(out.size());
-        rc = inflate(&zs, Z_FINISH);
-        // uncompress()'s reading: input that ends early is damage; output that does not fit is too long
-        rc = rc == Z_STREAM_END                      ? Z_OK
-             : rc == Z_NEED_DICT                     ? Z_DATA_ERROR
-             : rc == Z_BUF_ERROR && zs.avail_out > 0 ? Z_DATA_ERROR
-                                                     : rc;
-    }
-    uLongf outLen = uLongf(zs.total_out);
-    inflateEnd(&zs);
-    if (rc != Z_OK) {
-        errorOut = std::string("zlib stream damaged: ") + (rc == Z_BUF_ERROR
-                                                               ? "longer than the header says or truncated"
-                                                           : rc == Z_DATA_ERROR ? "data error"
-                                                                                : "inflate failed");
-        return std::nullopt;
-    }
-    out.resize(outLen);
-    if (outLen != len) {
-        errorOut = "uncompressed length " + std::to_string(outLen) + " differs from the header's " +
-                   std::to_string(len);
-        return std::nullopt;
-    }
-    return out;
+    return body;
+}
+
+std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes, std::string& errorOut) {
+    auto body = openCczBody(bytes, errorOut);
+    return body ? inflateBody(*body, errorOut) : std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes, const uint32_t* key,
+                                              std::string& errorOut) {
+    auto body = openCczBody(bytes, key, errorOut);
+    return body ? inflateBody(*body, errorOut) : std::nullopt;
 }
 
 std::optional<std::vector<uint8_t>> peekCcz(const std::vector<uint8_t>& bytes, size_t count,

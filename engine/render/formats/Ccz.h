@@ -30,6 +30,20 @@ std::optional<std::vector<uint8_t>> decodeCcz(const std::vector<uint8_t>& bytes,
 // (decodeCcz tells why). The protected stream's checksum is not checked: it covers the whole stream.
 std::optional<std::vector<uint8_t>> peekCcz(const std::vector<uint8_t>& bytes, size_t count,
                                             uint32_t& totalOut);
+// A checked archive's zlib stream: where it lies (in the archive's bytes, which must outlive it, or in
+// its own unprotected copy) and the uncompressed length its header gives. Move it, never copy it.
+struct CczBody {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    uint32_t length = 0;
+    bool checked = false; // the header's checksum vouched for every compressed byte
+    std::vector<uint8_t> unprotected;
+};
+// The header (and a protected archive's key and checksum) checked as decodeCcz checks them; nothing,
+// with the reason, when they do not hold. Without key: the one setTextureArchiveKey set.
+std::optional<CczBody> openCczBody(const std::vector<uint8_t>& bytes, const uint32_t* key,
+                                   std::string& errorOut);
+std::optional<CczBody> openCczBody(const std::vector<uint8_t>& bytes, std::string& errorOut);
 // key is only read when encrypt is true.
 std::vector<uint8_t> encodeCcz(const std::vector<uint8_t>& raw, bool encrypt, const uint32_t key[4]);
 

@@ -272,7 +272,8 @@ std::optional<PvrInfo> readPvrHeader(const uint8_t* head, size_t headSize, size_
     }
     auto layout = readLayout(head, fileSize, errorOut);
     if (!layout) return std::nullopt;
-    return PvrInfo{int(layout->width), int(layout->height), layout->premultiplied, layout->format};
+    return PvrInfo{int(layout->width), int(layout->height), layout->premultiplied, layout->format,
+                   layout->offset};
 }
 
 std::optional<PvrImage> readPvr(const uint8_t* data, size_t size, std::string& errorOut) {

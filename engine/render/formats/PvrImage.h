@@ -40,6 +40,7 @@ struct PvrInfo {
     int width = 0, height = 0;
     bool premultiplied = false;
     PvrPixelFormat format = PvrPixelFormat::Rgba8888;
+    size_t pixelOffset = 0; // where the top surface's pixels start in the file
 };
 // The header lies in the first kPvrHeaderBytes; headSize may be shorter only when the whole file is.
 constexpr size_t kPvrHeaderBytes = 52;

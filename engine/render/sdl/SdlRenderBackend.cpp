@@ -121,6 +121,9 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
         uploadedBytes_ += bytes;
         return slot;
     }
+    // a page that decodes row by row goes up in strips, never held whole (its sheet is packed to its
+    // frames: it has no clear end to leave out)
+    if (!transposed && tex->readsInStrips()) return uploadStrips(*u, slot, straight);
     // the texture's own pixels when it can decode them again, else a copy
     std::vector<uint8_t> px = tex->takePixels();
     if (px.size() != size_t(w) * size_t(h) * 4) return nullptr; // its file did not decode (logged)
@@ -146,6 +149,38 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
     SDL_UpdateTexture(slot, nullptr, px.data(), w * 4);
     const size_t bytes = size_t(uw) * size_t(uh) * 4;
     u->bytes += bytes;
+    uploadedBytes_ += bytes;
+    return slot;
+}
+
+SDL_Texture* SdlRenderBackend::uploadStrips(Upload& u, SDL_Texture*& slot, bool straight) {
+    constexpr int kStripRows = 64;
+    Texture2D* tex = u.texture;
+    const int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
+    // the same part as the upload's other copies, when it has one
+    const bool measured = u.usedW != 0;
+    const int uw = measured ? u.usedW : w, uh = measured ? u.usedH : h;
+    slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, uw, uh);
+    if (!slot) {
+        logAssetError(tex->getName(), std::string("cannot upload texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(slot, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    const bool ok = tex->forEachStrip(kStripRows, [&](int y, int n, uint8_t* px) {
+        n = std::min(n, uh - y);
+        if (n <= 0) return;
+        if (straight) unpremultiplyAlpha(px, size_t(w) * size_t(n) * 4);
+        const SDL_Rect rows{0, y, uw, n};
+        SDL_UpdateTexture(slot, &rows, px, w * 4);
+    });
+    if (!ok) { // damaged past its header (logged): nothing of it is drawn
+        SDL_DestroyTexture(slot);
+        slot = nullptr;
+        return nullptr;
+    }
+    if (!measured) u.usedW = uw, u.usedH = uh;
+    const size_t bytes = size_t(uw) * size_t(uh) * 4;
+    u.bytes += bytes;
     uploadedBytes_ += bytes;
     return slot;
 }

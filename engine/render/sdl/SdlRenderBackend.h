@@ -11,9 +11,10 @@ namespace tk {
 // straight-alpha copy of the texture with straight vertex colours, which blends the same.
 //
 // A texture's pixels are dropped once uploaded (it decodes them again from its file if an upload is
-// remade). With an upload budget, the uploads drawn longest ago are freed at the end of a frame while
-// the total is over it; what the frame drew always stays. An upload leaves out a texture's clear trailing
-// rows and columns (the unused end of a sheet).
+// remade); a sheet whose file decodes row by row goes up in strips and is never held whole. With an upload
+// budget, the uploads drawn longest ago are freed at the end of a frame while the total is over it; what the
+// frame drew always stays. An upload leaves out a texture's clear trailing rows and columns (the unused end
+// of a sheet).
 class SdlRenderBackend : public RenderBackend {
 public:
     // The renderer stays the caller's; destroy this backend before it.
@@ -46,6 +47,8 @@ private:
     struct Upload;
     static void destroyUpload(void* handle);
     SDL_Texture* textureFor(Texture2D* tex, bool straight, bool transposed, Vec2 reach);
+    // The texture's RGBA pixels into slot, in strips of rows as the file decodes them.
+    SDL_Texture* uploadStrips(Upload& u, SDL_Texture*& slot, bool straight);
     // The texture's stored pixels in their own SDL format; null when it has none that fit.
     SDL_Texture* uploadStored(Upload& u, bool premultiplied);
     void evictOverBudget();

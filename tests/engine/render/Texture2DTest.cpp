@@ -28,3 +28,25 @@ TEST(Texture2D, PremultiplyingLeavesATrailingPartialPixelAlone) {
 }
 
 } // namespace
+
+// Strips cover every row once, in order, whatever their height against the image's; pixels held in
+// memory go out in strips the same.
+TEST(Texture2D, StripsHandOverEveryRowInOrder) {
+    const int w = 3, h = 10;
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t(i);
+    auto held = tk::Texture2D::createWithPixels(px, w, h, true, "held");
+    for (int maxRows : {1, 3, 10, 64}) {
+        SCOPED_TRACE(maxRows);
+        std::vector<uint8_t> got;
+        int nextRow = 0;
+        EXPECT_TRUE(held->forEachStrip(maxRows, [&](int y, int count, uint8_t* p) {
+            EXPECT_EQ(y, nextRow);
+            EXPECT_LE(count, maxRows);
+            nextRow += count;
+            got.insert(got.end(), p, p + size_t(count) * w * 4);
+        }));
+        EXPECT_EQ(nextRow, h);
+        EXPECT_EQ(got, px);
+    }
+}

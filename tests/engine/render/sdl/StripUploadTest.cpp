@@ -1,0 +1,126 @@
+#include "../RenderTestUtil.h"
+#include "engine/render/formats/Ccz.h"
+#include "engine/render/formats/PvrImage.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
+#include <memory>
+
+namespace {
+
+const uint32_t kKey[4] = {0x01020304, 0x05060708, 0x090a0b0c, 0x0d0e0f10};
+constexpr int kW = 70, kH = 150; // more rows than a strip, not a multiple of one
+
+// Straight alpha of every kind: clear, opaque and in between, in colours that differ row by row.
+std::vector<uint8_t> page() {
+    std::vector<uint8_t> px(size_t(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* p = &px[(size_t(y) * kW + size_t(x)) * 4];
+            p[0] = uint8_t(x * 3 + y), p[1] = uint8_t(y * 5), p[2] = uint8_t(x ^ y);
+            p[3] = uint8_t((x + y) % 5 == 0 ? 0 : (x * 7 + y * 3) % 7 == 0 ? 255 : (x * 11 + y * 13));
+        }
+    return px;
+}
+
+class StripUploadTest : public rt::AssetDir {
+protected:
+    void SetUp() override {
+        rt::AssetDir::SetUp();
+        tk::setTextureArchiveKey(kKey[0], kKey[1], kKey[2], kKey[3]);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW + 4, kH + 4, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface_, nullptr);
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(sdl_, nullptr);
+        backend_ = std::make_unique<tk::SdlRenderBackend>(sdl_);
+        backend_->setView({0, 0}, 1, kH + 4);
+    }
+    void TearDown() override {
+        tk::TextureCache::getInstance()->removeAllTextures(); // before the backend holding their uploads
+        backend_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (surface_) SDL_FreeSurface(surface_);
+        rt::AssetDir::TearDown();
+    }
+    // The texture drawn whole at (2, 2) over grey; the surface's pixels.
+    std::vector<uint8_t> draw(tk::Texture2D* t, tk::BlendMode mode) {
+        const tk::Color4B c{255, 255, 255, 255};
+        tk::Vertex q[4] = {{{2, 2}, c, {0, 1}},
+                           {{2 + float(kW), 2}, c, {1, 1}},
+                           {{2, 2 + float(kH)}, c, {0, 0}},
+                           {{2 + float(kW), 2 + float(kH)}, c, {1, 0}}};
+        static const int idx[6] = {0, 1, 2, 2, 1, 3};
+        backend_->beginFrame({90, 90, 90, 255});
+        backend_->drawBatch(t, mode, q, 4, idx, 6);
+        backend_->endFrame();
+        auto* p = static_cast<const uint8_t*>(surface_->pixels);
+        return std::vector<uint8_t>(p, p + size_t(surface_->pitch) * size_t(surface_->h));
+    }
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<tk::SdlRenderBackend> backend_;
+};
+
+} // namespace
+
+// A sheet's page goes up in strips as it inflates, never decoded whole, and draws exactly what the
+// whole decode of the same file draws, in every blend mode, plain or protected, with metadata or not.
+TEST_F(StripUploadTest, StripsDrawWhatTheWholeDecodeDraws) {
+    auto pvr = tk::writePvr(tk::PvrImage{kW, kH, false, page()});
+    auto withMeta = pvr;
+    withMeta[48] = 12;
+    withMeta.insert(withMeta.begin() + 52, 12, 0x41);
+    auto premultiplied = tk::PvrImage{kW, kH, true, page()};
+    tk::premultiplyAlpha(premultiplied.rgba);
+    write("plain.pvr.ccz", tk::encodeCcz(pvr, false, nullptr));
+    write("prot.pvr.ccz", tk::encodeCcz(pvr, true, kKey));
+    write("meta.pvr.ccz", tk::encodeCcz(withMeta, true, kKey));
+    write("premul.pvr.ccz", tk::encodeCcz(tk::writePvr(premultiplied), false, nullptr));
+    for (const char* file : {"plain.pvr.ccz", "prot.pvr.ccz", "meta.pvr.ccz", "premul.pvr.ccz"}) {
+        SCOPED_TRACE(file);
+        tk::Texture2D* t = tk::TextureCache::getInstance()->addImage(file);
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(t->readsInStrips());
+        std::ifstream in(path(file), std::ios::binary);
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        std::string err;
+        auto whole = tk::TextureCache::decodeImage(bytes, err);
+        ASSERT_TRUE(whole) << err;
+        auto reference = tk::Texture2D::createWithPixels(whole->rgba, kW, kH, true, "reference");
+        for (auto mode :
+             {tk::BlendMode::Premultiplied, tk::BlendMode::NonPremultiplied, tk::BlendMode::Additive})
+            EXPECT_EQ(draw(t, mode), draw(reference, mode)) << int(mode);
+        EXPECT_FALSE(t->pixelsDecoded()) << "the page was decoded whole";
+        // a reader that wants the pixels still gets them whole, the same
+        EXPECT_EQ(t->getPixels(), whole->rgba);
+    }
+    EXPECT_EQ(tk::assetErrorCount(), 0);
+}
+
+// Damage past a header that reads shows while the strips go up: the texture draws nothing, no part of
+// it stays on the GPU, and the reason is logged once under its name.
+TEST_F(StripUploadTest, DamagedPagesDrawNothingAndAreReportedOnce) {
+    auto good = tk::encodeCcz(tk::writePvr(tk::PvrImage{kW, kH, false, page()}), false, nullptr);
+    auto cut = good;
+    cut.resize(good.size() * 2 / 3);
+    auto flipped = good;
+    for (size_t i = good.size() / 2; i < good.size() / 2 + 24; ++i) flipped[i] ^= 0xa5;
+    auto prot = tk::encodeCcz(tk::writePvr(tk::PvrImage{kW, kH, false, page()}), true, kKey);
+    prot[prot.size() / 2] ^= 1;
+    write("cut.pvr.ccz", cut);
+    write("flipped.pvr.ccz", flipped);
+    write("prot.pvr.ccz", prot);
+    auto blank =
+        tk::Texture2D::createWithPixels(std::vector<uint8_t>(size_t(kW) * kH * 4, 0), kW, kH, true, "b");
+    const std::vector<uint8_t> nothing = draw(blank, tk::BlendMode::Premultiplied);
+    const size_t blankBytes = backend_->uploadedBytes();
+    int errors = 0;
+    for (const char* file : {"cut.pvr.ccz", "flipped.pvr.ccz", "prot.pvr.ccz"}) {
+        SCOPED_TRACE(file);
+        tk::Texture2D* t = tk::TextureCache::getInstance()->addImage(file);
+        ASSERT_NE(t, nullptr) << "the header reads";
+        for (int round = 0; round < 2; ++round)
+            EXPECT_EQ(draw(t, tk::BlendMode::Premultiplied), nothing) << round;
+        EXPECT_EQ(tk::assetErrorCount(), ++errors);
+        EXPECT_EQ(backend_->uploadedBytes(), blankBytes);
+        EXPECT_TRUE(t->getPixels().empty());
+    }
+}
