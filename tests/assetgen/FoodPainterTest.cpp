@@ -1,58 +1,74 @@
-// The ingredient pictures: one for every ingredient, each its own, whole inside its image and
+// The ingredient, drink and snack pictures: one for every id, each its own, whole inside its image and
 // centred in it as the tray, the recipe cards and the lists expect.
 #include "tools/assetgen/FoodPainter.h"
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
+#include <string>
 
 using assetgen::Canvas;
 using assetgen::FoodPainter;
 
 namespace {
 
-constexpr int kSize = 72; // the pack's ingredient image size
-constexpr int kFirst = 101, kLast = 160;
+// Each set of pictures at the size the pack draws it (drinks and snacks also go larger, on the
+// upgrade lists; the smallest is the hardest to keep inside its image).
+struct PictureSet {
+    const char* name;
+    int first, last, width, height;
+};
+const PictureSet kSets[] = {
+    {"ingredients", 101, 160, 72, 72},     {"drinks", 2001, 2017, 80, 90},
+    {"snacks", 2501, 2511, 80, 90},        {"drinksLarge", 2001, 2017, 110, 110},
+    {"snacksLarge", 2501, 2511, 110, 110},
+};
 
-std::vector<uint8_t> drawFood(int id, bool* drawn = nullptr) {
-    Canvas c(kSize, kSize);
+void PrintTo(const PictureSet& set, std::ostream* os) {
+    *os << set.name;
+}
+
+std::vector<uint8_t> drawFood(int id, int w = 72, int h = 72, bool* drawn = nullptr) {
+    Canvas c(w, h);
     bool ok = FoodPainter(c).draw(id);
     if (drawn) *drawn = ok;
     return c.toBytes();
 }
 
-class FoodPictures : public ::testing::Test {
+class FoodPictures : public ::testing::TestWithParam<PictureSet> {
 protected:
-    static void SetUpTestSuite() {
-        for (int id = kFirst; id <= kLast; ++id) pictures_[id] = drawFood(id);
+    void SetUp() override {
+        const PictureSet& set = GetParam();
+        for (int id = set.first; id <= set.last; ++id) pictures_[id] = drawFood(id, set.width, set.height);
     }
-    static std::map<int, std::vector<uint8_t>> pictures_;
+    std::map<int, std::vector<uint8_t>> pictures_;
 };
-std::map<int, std::vector<uint8_t>> FoodPictures::pictures_;
 
-TEST_F(FoodPictures, EachFillsItsImageWithoutTouchingTheEdgeAndSitsAtItsCentre) {
+TEST_P(FoodPictures, EachFillsItsImageWithoutTouchingTheEdgeAndSitsAtItsCentre) {
+    const int w = GetParam().width, h = GetParam().height;
     for (const auto& [id, px] : pictures_) {
         double mass = 0, mx = 0, my = 0;
         int border = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                int a = px[(size_t(y) * kSize + size_t(x)) * 4 + 3];
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int a = px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3];
                 mass += a / 255.0;
                 mx += a / 255.0 * (x + 0.5);
                 my += a / 255.0 * (y + 0.5);
-                if ((x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1) && a > 0) ++border;
+                if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && a > 0) ++border;
             }
-        double cover = mass / (kSize * kSize);
+        double cover = mass / (w * h);
         EXPECT_GT(cover, 0.2) << "food " << id << " is too small to read";
         EXPECT_LT(cover, 0.7) << "food " << id << " fills its whole square";
         EXPECT_EQ(border, 0) << "food " << id << " is cut off at the image's edge";
         ASSERT_GT(mass, 0) << id;
-        EXPECT_NEAR(mx / mass, kSize / 2.0, 3.0) << "food " << id << " sits off centre";
-        EXPECT_NEAR(my / mass, kSize / 2.0, 3.0) << "food " << id << " sits off centre";
+        EXPECT_NEAR(mx / mass, w / 2.0, 3.0) << "food " << id << " sits off centre";
+        EXPECT_NEAR(my / mass, h / 2.0, 3.0) << "food " << id << " sits off centre";
     }
 }
 
-TEST_F(FoodPictures, NoTwoAlike) {
+TEST_P(FoodPictures, NoTwoAlike) {
     // Mean difference of the colours weighted by coverage; a food drawn twice or left to a
     // shared fallback shows up as a pair with nearly none.
     for (auto a = pictures_.begin(); a != pictures_.end(); ++a)
@@ -65,7 +81,7 @@ TEST_F(FoodPictures, NoTwoAlike) {
         }
 }
 
-TEST_F(FoodPictures, AreOutlinedAndShadedNotFlat) {
+TEST_P(FoodPictures, AreOutlinedAndShadedNotFlat) {
     // Every picture holds dark outline pixels and more than a handful of colours.
     for (const auto& [id, px] : pictures_) {
         int dark = 0;
@@ -80,10 +96,16 @@ TEST_F(FoodPictures, AreOutlinedAndShadedNotFlat) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(AllSets, FoodPictures, ::testing::ValuesIn(kSets),
+                         [](const ::testing::TestParamInfo<PictureSet>& i) {
+                             return std::string(i.param.name);
+                         });
+
 TEST(FoodPainter, DrawsNothingForAnIdWithoutADrawing) {
-    for (int id : {0, kFirst - 1, kLast + 1}) {
+    // Just outside each set, and between them.
+    for (int id : {0, 100, 161, 2000, 2018, 2500, 2512, 5001}) {
         bool drawn = true;
-        auto px = drawFood(id, &drawn);
+        auto px = drawFood(id, 72, 72, &drawn);
         EXPECT_FALSE(drawn) << id;
         for (size_t i = 3; i < px.size(); i += 4) ASSERT_EQ(px[i], 0) << "food " << id << " left pixels";
     }

@@ -25,7 +25,7 @@ FoodPainter::FoodPainter(Canvas& c, float scale)
 
 bool FoodPainter::draw(int id) {
     using Draw = void (FoodPainter::*)();
-    // Ingredient ids run from 101 in the game's data; the order here is theirs.
+    // Ingredients from 101, drinks from 2001, snacks from 2501, each in the game data's order.
     static const Draw kFoods[] = {
         &FoodPainter::egg,          &FoodPainter::tomato,      &FoodPainter::onion,
         &FoodPainter::cheese,       &FoodPainter::potato,      &FoodPainter::bacon,
@@ -48,15 +48,31 @@ bool FoodPainter::draw(int id) {
         &FoodPainter::strawberry,   &FoodPainter::banana,      &FoodPainter::chocolate,
         &FoodPainter::vanilla,      &FoodPainter::cream,       &FoodPainter::mint,
     };
-    int i = id - 101;
-    if (i < 0 || i >= int(std::size(kFoods))) return false;
+    static const Draw kDrinks[] = {
+        &FoodPainter::lemonade,     &FoodPainter::orangeJuice,  &FoodPainter::icedTea,
+        &FoodPainter::cola,         &FoodPainter::milkTea,      &FoodPainter::coffee,
+        &FoodPainter::cocoa,        &FoodPainter::melonSoda,    &FoodPainter::appleJuice,
+        &FoodPainter::greenTea,     &FoodPainter::mangoJuice,   &FoodPainter::berryShake,
+        &FoodPainter::coconutWater, &FoodPainter::peachTea,     &FoodPainter::latte,
+        &FoodPainter::bubbleTea,    &FoodPainter::rainbowPunch,
+    };
+    static const Draw kSnacks[] = {
+        &FoodPainter::cookie,  &FoodPainter::donut,   &FoodPainter::pudding,  &FoodPainter::macaron,
+        &FoodPainter::cupcake, &FoodPainter::waffle,  &FoodPainter::fruitCup, &FoodPainter::cheesecake,
+        &FoodPainter::eggTart, &FoodPainter::brownie, &FoodPainter::mochi,
+    };
+    Draw fn = nullptr;
+    if (id >= 101 && id < 101 + int(std::size(kFoods))) fn = kFoods[id - 101];
+    if (id >= 2001 && id < 2001 + int(std::size(kDrinks))) fn = kDrinks[id - 2001];
+    if (id >= 2501 && id < 2501 + int(std::size(kSnacks))) fn = kSnacks[id - 2501];
+    if (!fn) return false;
     // Lopsided foods (a crescent, a bowl) are moved so that their weight sits at the centre; one too
     // tall or wide to move that far inside the margin is drawn a little smaller.
     int w = c_.width(), h = c_.height(), margin = std::max(1, w / 36);
     for (float scale : {1.0f, 0.94f, 0.88f, 0.82f}) {
         Canvas drawn(w, h);
         FoodPainter on(drawn, scale);
-        (on.*kFoods[i])();
+        (on.*fn)();
         int x0 = w, y0 = h, x1 = -1, y1 = -1;
         double mass = 0, mx = 0, my = 0;
         std::vector<uint8_t> px = drawn.toBytes();

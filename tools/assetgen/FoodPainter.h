@@ -6,7 +6,7 @@
 
 namespace assetgen {
 
-// The ingredient pictures: every ingredient drawn as a little cartoon food in one style (outlined
+// The ingredient, drink and snack pictures: each drawn as a little cartoon food in one style (outlined
 // parts, each shaded on its lower right, a highlight on the upper left), centred in its image and
 // filling the same square whatever the food, so the tray, the cards and the lists keep their look.
 // Drawing happens in the unit square: (-1, -1) top left to (1, 1) bottom right of that square.
@@ -85,6 +85,36 @@ private:
     void cream();
     void mint();
 
+    // The drinks (ids from 2001) and snacks (from 2501), in FoodPainterDrinks.cpp.
+    void lemonade();
+    void orangeJuice();
+    void icedTea();
+    void cola();
+    void milkTea();
+    void coffee();
+    void cocoa();
+    void melonSoda();
+    void appleJuice();
+    void greenTea();
+    void mangoJuice();
+    void berryShake();
+    void coconutWater();
+    void peachTea();
+    void latte();
+    void bubbleTea();
+    void rainbowPunch();
+    void cookie();
+    void donut();
+    void pudding();
+    void macaron();
+    void cupcake();
+    void waffle();
+    void fruitCup();
+    void cheesecake();
+    void eggTart();
+    void brownie();
+    void mochi();
+
     // Shared forms.
     void bowl(Rgba color, Rgba band);
     void bone(Pt from, Pt to, float r);
@@ -92,6 +122,13 @@ private:
     void box3d(float x0, float y0, float x1, float y1, float depth, Rgba front);
     void claw(Pt at, float r, float angle, Rgba color);
     void eye(Pt at, float r, Rgba iris);
+    // A glass from top to bottom (its half-widths there), filled with drink up from level.
+    void glass(float top, float bottom, float wTop, float wBottom, float level, Rgba drink);
+    void straw(Pt from, Pt to, Rgba color);
+    void iceCube(float x, float y, float angle);
+    void citrusSlice(Pt at, float r, Rgba rind, Rgba flesh);
+    void mug(Rgba body, Rgba drink);
+    void steam(float x, float y);
 
     // Shapes as distance functions in pixels, from unit-square numbers.
     Sdf circle(float x, float y, float r) const;

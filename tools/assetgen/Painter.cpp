@@ -927,43 +927,8 @@ void Painter::item(Canvas& c, int id, bool button) const {
         (void)col;
         return;
     }
-    if (id >= 2001 && id <= 2017) { // drinks: cups and bottles
-        int k = id - 2001;
-        Rgba col = hueColor(k * 2 + 9, 0.65f, 0.92f);
-        if (k % 2 == 0) {
-            c.polygon({cx - s * 0.25f, cy - s * 0.3f, cx + s * 0.25f, cy - s * 0.3f, cx + s * 0.18f,
-                       cy + s * 0.4f, cx - s * 0.18f, cy + s * 0.4f},
-                      outlined(Rgba{0.9f, 0.97f, 1, 0.9f}, 2));
-            c.polygon({cx - s * 0.22f, cy - s * 0.15f, cx + s * 0.22f, cy - s * 0.15f, cx + s * 0.17f,
-                       cy + s * 0.37f, cx - s * 0.17f, cy + s * 0.37f},
-                      Paint::gradient(col));
-            c.line(cx + s * 0.08f, cy - s * 0.3f, cx + s * 0.18f, cy - s * 0.48f, 3,
-                   Paint::solid(Rgba::hex(0xe53935)));
-        } else {
-            c.roundRect(cx - s * 0.17f, cy - s * 0.15f, s * 0.34f, s * 0.58f, s * 0.1f, outlined(col, 2));
-            c.roundRect(cx - s * 0.07f, cy - s * 0.42f, s * 0.14f, s * 0.3f, 3,
-                        outlined(col.darker(0.2f), 2));
-            c.roundRect(cx - s * 0.17f, cy + s * 0.02f, s * 0.34f, s * 0.15f, 2, Paint::solid(kWhite));
-        }
-        label(c, std::to_string(k + 1), cx - s * 0.2f, cy + s * 0.05f, s * 0.4f, s * 0.3f, int(s * 0.2f),
-              kWhite, kInk);
-        return;
-    }
-    if (id >= 2501 && id <= 2511) { // snacks: cookies, cakes, fruit
-        int k = id - 2501;
-        Rgba col = hueColor(k * 4 + 5, 0.5f, 0.9f);
-        if (k % 3 == 0)
-            c.circle(cx, cy, s * 0.33f, outlined(Rgba::hex(0xd7a86e), 2));
-        else if (k % 3 == 1)
-            c.roundRect(cx - s * 0.32f, cy - s * 0.22f, s * 0.64f, s * 0.44f, s * 0.12f, outlined(col, 2));
-        else
-            c.polygon({cx, cy - s * 0.35f, cx + s * 0.35f, cy + s * 0.3f, cx - s * 0.35f, cy + s * 0.3f},
-                      outlined(col, 2));
-        for (int i = 0; i < 3; ++i)
-            c.circle(cx + float(i - 1) * s * 0.13f, cy - s * 0.04f + float(i % 2) * s * 0.1f, s * 0.04f,
-                     Paint::solid(Rgba::hex(0x5d4037)));
-        label(c, std::to_string(k + 1), cx - s * 0.2f, cy + s * 0.12f, s * 0.4f, s * 0.25f, int(s * 0.18f),
-              kWhite, kInk);
+    if ((id >= 2001 && id <= 2017) || (id >= 2501 && id <= 2511)) { // drinks and snacks
+        FoodPainter(c).draw(id);
         return;
     }
     if (id >= 3100 && id < 3200) { // telephone by level
