@@ -864,11 +864,9 @@ void Painter::item(Canvas& c, int id, bool button) const {
     float w = float(c.width()), h = float(c.height()), cx = w / 2, cy = h / 2, s = std::min(w, h);
     if (button) c.roundRect(2, 2, w - 4, h - 4, s * 0.2f, outlined(Rgba::hex(0xfff1d6), 2.5f, 0.08f));
     if (id >= 5001 && id <= 5010) {
-        static const char* wares[] = {"pan",      "pot", "oven",  "grill",   "steamer",
-                                      "cauldron", "wok", "fryer", "blender", "icecream"};
+        // in id order: pan, pot, oven, grill, steamer, cauldron, wok, fryer, blender, ice cream
         int k = id - 5001;
         Rgba col = hueColor(k * 3 + 2, 0.35f, 0.75f);
-        (void)wares;
         switch (k) {
         case 0:
             c.circle(cx - s * 0.05f, cy, s * 0.3f, outlined(Rgba::hex(0x455a64), 2));
