@@ -42,6 +42,7 @@ bool Label::initLabel(Kind kind, const std::string& font, const std::string& fon
     fontPath_ = fontPath;
     fontSize_ = std::max(size, 1.0f);
     text_ = text;
+    noteChange();
     dimensions_ = Size(std::max(dimensions.width, 0.0f), std::max(dimensions.height, 0.0f));
     align_ = align;
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -56,6 +57,7 @@ bool Label::initLabel(Kind kind, const std::string& font, const std::string& fon
 void Label::setString(const std::string& text) {
     if (text == text_) return;
     text_ = text;
+    noteChange();
     layout();
 }
 

@@ -36,6 +36,7 @@ bool Menu::initWithArray(const std::vector<RefPtr<MenuItem>>& items) {
 void Menu::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    noteChange();
     if (!enabled_ && tracked_) {
         tracked_->unselected();
         tracked_.reset();

@@ -29,7 +29,9 @@ void MenuItem::unselected() {
     selected_ = false;
 }
 void MenuItem::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
     enabled_ = enabled;
+    noteChange();
 }
 
 bool MenuItem::containsWorldPoint(const Vec2& world) const {

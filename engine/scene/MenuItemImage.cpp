@@ -29,6 +29,7 @@ RefPtr<MenuItemImage> MenuItemImage::createWithSpriteFrameNames(const std::strin
 bool MenuItemImage::initWithImages(Source source, const std::string& normal, const std::string& selected,
                                    const std::string& disabled, ccMenuCallback callback) {
     normalName_ = normal;
+    noteChange();
     return initWithNormalSprite(makeImage(source, normal), makeImage(source, selected),
                                 makeImage(source, disabled), std::move(callback));
 }
@@ -44,6 +45,7 @@ RefPtr<Node> MenuItemImage::makeImage(Source source, const std::string& name) co
 
 void MenuItemImage::setNormalSpriteFrame(const std::string& frameName) {
     normalName_ = frameName;
+    noteChange();
     setNormalImage(makeImage(Source::Frame, frameName));
 }
 

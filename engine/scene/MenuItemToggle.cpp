@@ -29,6 +29,7 @@ void MenuItemToggle::setSelectedIndex(unsigned index) {
     bool wasSelected = shown_ && items_[index_]->isSelected();
     if (wasSelected) items_[index_]->unselected();
     index_ = index;
+    noteChange();
     showCurrent();
     if (wasSelected) items_[index_]->selected();
 }

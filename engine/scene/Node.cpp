@@ -40,30 +40,35 @@ void Node::setPosition(const Vec2& p) {
     if (p == position_) return;
     position_ = p;
     transformDirty_ = true;
+    noteChange();
 }
 
 void Node::setAnchorPoint(const Vec2& a) {
     if (a == anchor_) return;
     anchor_ = a;
     transformDirty_ = true;
+    noteChange();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     if (ignore == ignoreAnchor_) return;
     ignoreAnchor_ = ignore;
     transformDirty_ = true;
+    noteChange();
 }
 
 void Node::setContentSize(const Size& s) {
     if (s == size_) return;
     size_ = s;
     transformDirty_ = true;
+    noteChange();
 }
 
 void Node::setScale(float s) {
     if (s == scaleX_ && s == scaleY_) return;
     scaleX_ = scaleY_ = s;
     transformDirty_ = true;
+    noteChange();
 }
 
 void Node::setScale(float sx, float sy) {
@@ -75,18 +80,21 @@ void Node::setScaleX(float s) {
     if (s == scaleX_) return;
     scaleX_ = s;
     transformDirty_ = true;
+    noteChange();
 }
 
 void Node::setScaleY(float s) {
     if (s == scaleY_) return;
     scaleY_ = s;
     transformDirty_ = true;
+    noteChange();
 }
 
 void Node::setRotation(float degrees) {
     if (degrees == rotation_) return;
     rotation_ = degrees;
     transformDirty_ = true;
+    noteChange();
 }
 
 void Node::setOpacity(uint8_t o) {
@@ -97,7 +105,11 @@ void Node::setOpacity(uint8_t o) {
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
-    displayedOpacity_ = static_cast<uint8_t>(unsigned(opacity_) * parentOpacity / 255u);
+    auto displayed = static_cast<uint8_t>(unsigned(opacity_) * parentOpacity / 255u);
+    if (displayed != displayedOpacity_) {
+        displayedOpacity_ = displayed;
+        noteChange();
+    }
     if (cascadeOpacity_) childrenDisplayedOpacityChanged();
 }
 
@@ -137,7 +149,9 @@ void Node::setCascadeColorEnabled(bool e) {
 }
 
 void Node::setVisible(bool v) {
+    if (v == visible_) return;
     visible_ = v;
+    noteChange();
 }
 
 void Node::addChild(RefPtr<Node> child) {
@@ -191,7 +205,9 @@ void Node::insertChild(RefPtr<Node> child, int z) {
     child->setParent(this);
     children_.push_back(std::move(child));
     reorderDirty_ = true;
-    ++treeGeneration_;
+    // the parent first: the child may carry a stamp from before, and its new ancestors must see it
+    noteChange();
+    children_.back()->noteChange();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -215,7 +231,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     if (it != children_.end()) {
         child->setParent(nullptr);
         children_.erase(it);
-        ++treeGeneration_;
+        noteChange();
     }
 }
 
@@ -230,7 +246,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<RefPtr<Node>> kids = std::move(children_);
     children_.clear();
-    ++treeGeneration_;
+    noteChange();
     for (auto& c : kids) {
         if (c->running_) {
             c->onExitTransitionDidStart();
@@ -262,7 +278,7 @@ void Node::setLocalZOrder(int z) {
         // A reordered child goes after the others of its new z-order, as if it had just arrived.
         arrival_ = ++gArrival;
         parent_->reorderDirty_ = true;
-        ++treeGeneration_;
+        parent_->noteChange();
     }
 }
 
@@ -273,6 +289,10 @@ void Node::sortAllChildren() {
         return a->arrival_ < b->arrival_;
     });
     reorderDirty_ = false;
+}
+
+void Node::stampChange() {
+    for (Node* n = this; n && n->changedAt_ != changeClock_; n = n->parent_) n->changedAt_ = changeClock_;
 }
 
 Scene* Node::getScene() const {

@@ -80,7 +80,11 @@ public:
     bool isVisible() const { return visible_; }
 
     // identity
-    void setTag(int t) { tag_ = t; }
+    void setTag(int t) {
+        if (t == tag_) return;
+        tag_ = t;
+        noteChange();
+    }
     int getTag() const { return tag_; }
     void setName(const std::string& n) { name_ = n; }
     const std::string& getName() const { return name_; }
@@ -108,9 +112,14 @@ public:
     uint64_t getOrderOfArrival() const { return arrival_; }
     // Children sorted by (z, arrival); the renderer and touch ordering use this.
     void sortAllChildren();
-    // Counts every change to any node's list of children (a child added or removed, or a new order to
-    // sort into): a reader of a whole tree that sees the same count knows the tree's shape is the same.
-    static uint64_t treeGeneration() { return treeGeneration_; }
+    // Change stamps for readers of a whole tree. A change to what a node shows (its transform,
+    // visibility, displayed opacity, tag, or what its describe says) or to its list of children
+    // stamps the node and its ancestors with the change clock. A reader calls beginTreeRead before it
+    // reads and keeps the value: a node whose changedAt is not past it, in the parent it had then, has
+    // neither changed nor had anything under it change since. describe reads only the node and the
+    // nodes under it, so their setters are enough.
+    static uint64_t beginTreeRead() { return changeClock_++; }
+    uint64_t changedAt() const { return changedAt_; }
     Scene* getScene() const;
 
     // lifecycle
@@ -161,12 +170,19 @@ public:
     virtual void describe(NodeInfo& info) const {}
 
 protected:
+    // Subclasses call this when what describe reports changes.
+    void noteChange() {
+        // stamped since the last read: so are the ancestors
+        if (changedAt_ != changeClock_) stampChange();
+    }
     void setParent(Node* p) { parent_ = p; }
     void childrenDisplayedOpacityChanged();
     void childrenDisplayedColorChanged();
     void detachChild(Node* child, size_t index, bool cleanup);
     virtual void insertChild(RefPtr<Node> child, int z);
 
+    // first, beside the vtable pointer: a reader checking it touches one cache line of the node
+    uint64_t changedAt_ = 0;
     Vec2 position_;
     Vec2 anchor_;
     Size size_;
@@ -188,7 +204,10 @@ protected:
     bool paused_ = false; // pause() without a later resume(); new steps and actions start paused
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
-    static inline uint64_t treeGeneration_ = 0;
+    static inline uint64_t changeClock_ = 1;
+
+private:
+    void stampChange();
 };
 
 } // namespace tk

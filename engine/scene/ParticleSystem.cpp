@@ -146,6 +146,7 @@ bool ParticleSystem::init() {
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     file_ = plistFile;
+    noteChange();
     registerReset();
     auto& cache = definitions();
     auto it = cache.find(plistFile);
@@ -160,6 +161,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& dir,
                                         const std::string& source) {
     file_ = source;
+    noteChange();
     std::optional<Definition> def = Definition::read(d, dir, source);
     if (!def) return false;
     def_ = std::move(*def);

@@ -75,11 +75,15 @@ bool ProgressTimer::initWithSprite(RefPtr<Sprite> sprite) {
 
 void ProgressTimer::setSprite(RefPtr<Sprite> sprite) {
     sprite_ = std::move(sprite);
+    noteChange();
     setContentSize(sprite_ ? sprite_->getContentSize() : Size());
 }
 
 void ProgressTimer::setPercentage(float percentage) {
-    percentage_ = std::clamp(percentage, 0.0f, 100.0f);
+    float p = std::clamp(percentage, 0.0f, 100.0f);
+    if (p == percentage_) return;
+    percentage_ = p;
+    noteChange();
 }
 
 void ProgressTimer::setMidpoint(const Vec2& m) {

@@ -23,6 +23,8 @@ public:
     static RefPtr<ProgressTimer> create(RefPtr<Sprite> sprite);
     bool initWithSprite(RefPtr<Sprite> sprite);
 
+    // The sprite is the timer's own, not a child: readers of the tree learn of a new one from this
+    // call, not of changes made to it afterwards (give the timer a new sprite instead).
     void setSprite(RefPtr<Sprite> sprite);
     Sprite* getSprite() const { return sprite_; }
     void setType(Type t) { type_ = t; }

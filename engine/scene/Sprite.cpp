@@ -53,12 +53,14 @@ bool Sprite::initWithFile(const std::string& file) {
     RefPtr<Texture2D> tex = TextureCache::getInstance()->addImage(file);
     if (tex) initWithTexture(tex, Rect(Vec2(), tex->getContentSize()));
     imageName_ = file;
+    noteChange();
     return true;
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
     init();
     imageName_ = frameName;
+    noteChange();
     RefPtr<SpriteFrame> f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
     if (!f) {
         logAssetError(frameName, "sprite frame not found");
@@ -77,6 +79,7 @@ bool Sprite::initWithTexture(RefPtr<Texture2D> tex, const Rect& rectInPixels, bo
     init();
     if (!tex) return true;
     imageName_ = tex->getName();
+    noteChange();
     frame_ = SpriteFrame::create(tex, rectInPixels, rotated, Vec2(), rectInPixels.size, tex->getName());
     setTextureRect(rectInPixels, rotated, rectInPixels.size);
     return true;
@@ -94,6 +97,7 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 void Sprite::setSpriteFrame(RefPtr<SpriteFrame> frame) {
     if (!frame) return;
     imageName_ = frame->getName();
+    noteChange();
     frame_ = std::move(frame);
     rect_ = frame_->getRect();
     rotated_ = frame_->isRotated();
@@ -104,6 +108,7 @@ void Sprite::setSpriteFrame(RefPtr<SpriteFrame> frame) {
 void Sprite::setTexture(const std::string& file) {
     RefPtr<Texture2D> tex = TextureCache::getInstance()->addImage(file);
     imageName_ = file;
+    noteChange();
     if (!tex) {
         frame_.reset();
         rect_ = Rect();
@@ -123,6 +128,7 @@ void Sprite::setTexture(RefPtr<Texture2D> tex) {
     if (tex.get() == getTexture()) return;
     Rect r = rect_.size == Size() ? Rect(Vec2(), tex->getContentSize()) : rect_;
     imageName_ = tex->getName();
+    noteChange();
     frame_ = SpriteFrame::create(tex, r, rotated_, Vec2(), r.size, tex->getName());
     if (rect_.size == Size()) setTextureRect(r);
 }

@@ -3,9 +3,11 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
 #include "host/desktop/NodeRecord.h"
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -14,19 +16,21 @@
 // with links to parents. Built from a live tree, or item by item in tests.
 class AutoplayView {
 public:
-    // The node's own description (image, text, font, enabled, selected) is the base: a look has the
-    // node write it straight into the item's storage.
-    struct Item : tk::NodeInfo {
+    // What queries test most comes first, so a scan of the view reads two cache lines an item.
+    struct ItemHead {
         const AutoplayClassInfo* cls = &AutoplayClassInfo::named("");
         int tag = -1;
-        float x = 0, y = 0; // the anchor point in the world
-        tk::Rect box;       // the content box in the world
         int opacity = 255;
         bool visible = true; // itself and every ancestor
         int parent = -1;     // index of the parent item, -1 for the root
-        int end = 0;         // one past the last item of its subtree, while the view is in tree order
-        const tk::Node* node = nullptr; // the node it was read from, while the tree keeps its shape
+    };
+    // The node's own description (image, text, font, enabled, selected) is a base: a look has the
+    // node write it straight into the item's storage.
+    struct alignas(64) Item : ItemHead, tk::NodeInfo {
+        float x = 0, y = 0; // the anchor point in the world
+        tk::Rect box;       // the content box in the world
         tk::AffineTransform world;
+        const std::type_info* nodeType = nullptr; // so a look again finds the class without a lookup
 
         AutoplayClass type() const { return cls->id; }
         bool is(AutoplayClass c) const { return cls->id == c; }
@@ -37,26 +41,28 @@ public:
         tk::Vec2 centre() const { return {box.getMidX(), box.getMidY()}; }
     };
 
-    // Walks the tree under root into this view, reusing its items' storage: a look then allocates
-    // nothing once the screen's node count has been seen. While the tree keeps its shape (the same
-    // nodes in the same order) a look reads each node again in place of walking the tree.
+    // Reads the tree under root into this view, reusing its items' storage: a look then allocates
+    // nothing once the screen's node count has been seen. Looking again at the same root, it reads
+    // only what changed since (the nodes' change stamps): a subtree where nothing changed, in the
+    // parent it had, keeps its items; the rest is read again.
     void recapture(tk::Node& root);
     static AutoplayView capture(tk::Node& root);
     void clear();
     // Appends a node as a tree dump describes it under parent (-1: a root) and returns its index.
     int add(const NodeRecord& record, int parent = -1);
 
-    const Item& operator[](int i) const { return items_[static_cast<size_t>(i)]; }
-    int size() const { return static_cast<int>(used_); }
-    bool empty() const { return used_ == 0; }
+    const Item& operator[](int i) const { return pool_[order_[static_cast<size_t>(i)].item]; }
+    int size() const { return static_cast<int>(order_.size()); }
+    bool empty() const { return order_.empty(); }
+    // One past the last item of i's subtree, while the view is in tree order.
+    int subtreeEnd(int i) const { return order_[static_cast<size_t>(i)].end; }
 
     // Calls f(index) for each item in draw order under within (an ancestor index, -1 for all) that
     // satisfies pred.
     template <class Pred, class F> void forEach(Pred&& pred, F&& f, int within = -1) const {
         auto [from, to] = span(within);
         for (int i = from; i < to; ++i)
-            if ((within < 0 || preorder_ || isInside(i, within)) && pred(items_[static_cast<size_t>(i)]))
-                f(i);
+            if ((within < 0 || preorder_ || isInside(i, within)) && pred((*this)[i])) f(i);
     }
     // Indices in draw order of items that satisfy pred; within is an ancestor index or -1 for all.
     template <class Pred> std::vector<int> findAll(Pred&& pred, int within = -1) const {
@@ -69,8 +75,7 @@ public:
     template <class Pred> int findFirst(Pred&& pred, int within = -1) const {
         auto [from, to] = span(within);
         for (int i = from; i < to; ++i)
-            if ((within < 0 || preorder_ || isInside(i, within)) && pred(items_[static_cast<size_t>(i)]))
-                return i;
+            if ((within < 0 || preorder_ || isInside(i, within)) && pred((*this)[i])) return i;
         return -1;
     }
     // The items of a class in draw order.
@@ -94,24 +99,42 @@ public:
     bool menusEnabled(int item) const;
 
 private:
-    void captureNode(tk::Node& node, bool ancestorsVisible, int parent, const tk::AffineTransform& world);
+    // Appends node's subtree to the look being built. old: the node's item in the last look when it
+    // stood there under the same parent, else -1; sameContext: that parent's place in the world and
+    // visibility are as they were then. parentWorld is null for the root.
+    void place(tk::Node& node, int old, int parent, bool ancestorsVisible,
+               const tk::AffineTransform* parentWorld, bool sameContext);
+    // Appends the last look's items of the subtree at old unchanged, under parent.
+    void keep(int old, int parent);
+    // Gives the last look's items from..to back as spares.
+    void drop(int from, int to);
     static void read(Item& item, const tk::Node& node, bool ancestorsVisible,
                      const tk::AffineTransform& world);
-    // Reads every item's node again, the tree's shape unchanged since the items were made.
-    void reread();
-    Item& nextItem();
+    uint32_t newItem();
+    // What a look walks by lives apart from the items: a look touches only the items it reads again.
+    struct Link {
+        const tk::Node* node = nullptr; // the node read (only compared once it may be gone)
+        uint32_t item = 0;              // its item in the pool
+        int end = 0;                    // one past the last item of its subtree
+        AutoplayClass cls = AutoplayClass::Other;
+    };
     void noteClass(int index);
     // The items to scan for a query under within: its subtree's run in tree order, else all of them.
     std::pair<int, int> span(int within) const {
         if (within < 0 || !preorder_) return {0, size()};
-        return {within, items_[static_cast<size_t>(within)].end};
+        return {within, subtreeEnd(within)};
     }
-    std::vector<Item> items_; // the first used_ are this look's; the rest keep their storage for the next
-    size_t used_ = 0;
-    bool preorder_ = true; // every subtree is one run of items
-    // the tree the items were walked from and its shape then; no tree for a view built by add
+    // The items live in a pool and keep their storage; a look orders some of them. A subtree that
+    // moves in the order moves as a run of pool indices, its items stay where they are.
+    std::vector<Item> pool_;
+    std::vector<Link> order_;     // this look's items in draw order
+    std::vector<Link> next_;      // the look being built
+    std::vector<uint32_t> spare_; // pool items in no look
+    bool reordered_ = false;      // the look being built is not the last one's order
+    bool preorder_ = true;        // every subtree is one run of items
+    // the tree the items were read from and the change clock then; no tree for a view built by add
     const tk::Node* root_ = nullptr;
-    uint64_t generation_ = 0;
+    uint64_t seen_ = 0;
     std::vector<int> byClass_[size_t(AutoplayClass::Count)];
 };
 

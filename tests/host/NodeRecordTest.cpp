@@ -149,7 +149,7 @@ TEST(NodeRecord, CaptureListsTheTreeInOrderWithSubtreeSpans) {
         SCOPED_TRACE(i);
         EXPECT_EQ(v[i].tag, expect[i].tag);
         EXPECT_EQ(v[i].parent, expect[i].parent);
-        EXPECT_EQ(v[i].end, expect[i].end);
+        EXPECT_EQ(v.subtreeEnd(i), expect[i].end);
         EXPECT_EQ(v[i].className(), expect[i].cls);
         EXPECT_EQ(v[i].visible, expect[i].visible);
     }

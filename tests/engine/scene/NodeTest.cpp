@@ -1,9 +1,17 @@
 #include "engine/scene/Node.h"
 #include "engine/action/DelayTime.h"
 #include "engine/core/Director.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/headless/HeadlessRenderBackend.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/MenuItemToggle.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -256,36 +264,170 @@ TEST_F(NodeTest, ChildrenFindAndRemove) {
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
-// Whoever reads a whole tree may keep what it read while the tree keeps its shape: every change to a
-// list of children counts, and changes to the nodes themselves do not.
-TEST_F(NodeTest, TheTreeGenerationCountsChangesOfShapeOnly) {
-    auto root = Node::create();
-    auto a = Node::create(), b = Node::create(), c = Node::create();
-    root->addChild(a, 0, 1);
-    root->addChild(b, 1, 2);
-    a->addChild(c);
+// Whoever reads a whole tree keeps what it read of a subtree until the subtree's stamp moves past the
+// read: every change to what a node shows or to a list of children stamps the node and its
+// ancestors, and nothing else does. Each case starts from a fresh tree: root > a > c, root > b.
+TEST_F(NodeTest, ChangeStampsReachTheChangedNodeAndItsAncestorsOnly) {
+    struct Tree {
+        RefPtr<Node> root = Node::create(), a = Node::create(), b = Node::create(), c = Node::create();
+        Tree() {
+            root->addChild(a, 0, 1);
+            root->addChild(b, 1, 2);
+            a->addChild(c, 0, 3);
+        }
+    };
     struct Case {
         const char* what;
-        std::function<void()> change;
-        bool shape;
+        std::function<void(Tree&)> change;
+        const char* stamped; // of root, a, b, c
     };
     const Case cases[] = {
-        {"move", [&] { b->setPosition(10, 20); }, false},
-        {"hide", [&] { b->setVisible(false); }, false},
-        {"fade", [&] { root->setOpacity(10); }, false},
-        {"retag", [&] { b->setTag(9); }, false},
-        {"same z", [&] { b->setLocalZOrder(1); }, false},
-        {"sort", [&] { root->sortAllChildren(); }, false},
-        {"new z", [&] { b->setLocalZOrder(-1); }, true},
-        {"add", [&] { b->addChild(Node::create()); }, true},
-        {"remove", [&] { c->removeFromParent(); }, true},
-        {"remove by tag", [&] { root->removeChildByTag(9); }, true},
-        {"remove all", [&] { root->removeAllChildren(); }, true},
+        {"move", [](Tree& t) { t.b->setPosition(10, 20); }, "root b"},
+        {"move to where it is", [](Tree& t) { t.b->setPosition(0, 0); }, ""},
+        {"anchor",
+         [](Tree& t) {
+             t.c->setAnchorPoint({0.5f, 0.5f});
+         },
+         "root a c"},
+        {"size",
+         [](Tree& t) {
+             t.c->setContentSize({4, 4});
+         },
+         "root a c"},
+        {"same size",
+         [](Tree& t) {
+             t.c->setContentSize({0, 0});
+         },
+         ""},
+        {"scale", [](Tree& t) { t.c->setScale(2); }, "root a c"},
+        {"scale y", [](Tree& t) { t.c->setScaleY(2); }, "root a c"},
+        {"rotate", [](Tree& t) { t.c->setRotation(90); }, "root a c"},
+        {"ignore the anchor", [](Tree& t) { t.c->setIgnoreAnchorPointForPosition(true); }, "root a c"},
+        {"hide", [](Tree& t) { t.a->setVisible(false); }, "root a"},
+        {"show what shows", [](Tree& t) { t.a->setVisible(true); }, ""},
+        {"fade: the displayed opacity cascades", [](Tree& t) { t.a->setOpacity(10); }, "root a c"},
+        {"fade without cascading",
+         [](Tree& t) {
+             t.a->setCascadeOpacityEnabled(false);
+             t.a->setOpacity(10);
+         },
+         "root a"},
+        {"opaque again", [](Tree& t) { t.root->setOpacity(255); }, ""},
+        {"colour",
+         [](Tree& t) {
+             t.c->setColor({10, 20, 30});
+         },
+         ""},
+        {"retag", [](Tree& t) { t.c->setTag(9); }, "root a c"},
+        {"same tag", [](Tree& t) { t.c->setTag(3); }, ""},
+        {"name", [](Tree& t) { t.c->setName("c"); }, ""},
+        {"same z", [](Tree& t) { t.b->setLocalZOrder(1); }, ""},
+        {"new z: the parent's order", [](Tree& t) { t.b->setLocalZOrder(-1); }, "root"},
+        {"sort", [](Tree& t) { t.root->sortAllChildren(); }, ""},
+        {"action started", [](Tree& t) { t.c->runAction(DelayTime::create(1)); }, ""},
+        {"add", [](Tree& t) { t.b->addChild(Node::create()); }, "root b"},
+        {"add a node changed since the read",
+         [](Tree& t) {
+             auto n = Node::create();
+             n->setPosition(1, 1);
+             t.b->addChild(n);
+         },
+         "root b"},
+        {"remove", [](Tree& t) { t.c->removeFromParent(); }, "root a"},
+        {"remove by tag", [](Tree& t) { t.root->removeChildByTag(2); }, "root"},
+        {"remove all", [](Tree& t) { t.a->removeAllChildren(); }, "root a"},
+        {"move to another parent",
+         [](Tree& t) {
+             RefPtr<Node> keep = t.c;
+             t.c->removeFromParent();
+             t.b->addChild(keep);
+         },
+         "root a b c"},
     };
     for (const Case& k : cases) {
-        uint64_t before = Node::treeGeneration();
-        k.change();
-        EXPECT_EQ(Node::treeGeneration() != before, k.shape) << k.what;
+        Tree t;
+        uint64_t read = Node::beginTreeRead();
+        k.change(t);
+        std::string stamped;
+        for (auto [name, node] :
+             {std::pair{"root", t.root.get()}, {"a", t.a.get()}, {"b", t.b.get()}, {"c", t.c.get()}})
+            if (node->changedAt() > read) stamped += std::string(stamped.empty() ? "" : " ") + name;
+        EXPECT_EQ(stamped, k.stamped) << k.what;
+    }
+}
+
+// A node changed in one read's time and then moved stamps its new ancestors on its next change: the
+// stamp of a node never runs ahead of its ancestors'.
+TEST_F(NodeTest, AChangeAfterAMoveReachesTheNewAncestors) {
+    auto root = Node::create(), a = Node::create(), b = Node::create(), c = Node::create();
+    root->addChild(a);
+    a->addChild(b);
+    b->addChild(c);
+    auto elsewhere = Node::create();
+    Node::beginTreeRead();
+    c->setPosition(1, 1); // c, b, a and root stamped now
+    RefPtr<Node> keep = b;
+    b->removeFromParent();
+    elsewhere->addChild(keep);
+    uint64_t read = Node::beginTreeRead();
+    c->setPosition(2, 2);
+    EXPECT_GT(elsewhere->changedAt(), read);
+    EXPECT_LE(root->changedAt(), read) << "b is no longer under root";
+    EXPECT_LE(a->changedAt(), read);
+}
+
+// What the subclasses describe stamps them when it changes, and only then.
+TEST_F(NodeTest, WhatSubclassesDescribeStampsThem) {
+    auto tex = [](const char* name) {
+        return Texture2D::createWithPixels(std::vector<uint8_t>(4 * 4 * 4, 200), 4, 4, true, name);
+    };
+    auto sprite = [&] { return RefPtr<Node>(Sprite::createWithTexture(tex("a.png"))); };
+    auto label = [] { return RefPtr<Node>(Label::createWithSystemFont("a", "", 24)); };
+    auto progress = [&] {
+        return RefPtr<Node>(ProgressTimer::create(Sprite::createWithTexture(tex("a.png"))));
+    };
+    auto button = [&] { return MenuItemSprite::create(Sprite::createWithTexture(tex("a.png")), nullptr); };
+    auto toggle = [&] {
+        return RefPtr<Node>(MenuItemToggle::createWithCallback(nullptr, button(), button()));
+    };
+    struct Case {
+        const char* what;
+        std::function<RefPtr<Node>()> make;
+        std::function<void(Node&)> change;
+        bool stamps;
+    };
+    const Case cases[] = {
+        {"sprite texture", sprite, [&](Node& n) { static_cast<Sprite&>(n).setTexture(tex("b.png")); }, true},
+        {"sprite frame", sprite,
+         [&](Node& n) {
+             static_cast<Sprite&>(n).setSpriteFrame(
+                 SpriteFrame::create(tex("a.png"), {0, 0, 4, 4}, false, {}, {4, 4}, "other_frame.png"));
+         },
+         true},
+        {"label text", label, [](Node& n) { static_cast<Label&>(n).setString("b"); }, true},
+        {"label, same text", label, [](Node& n) { static_cast<Label&>(n).setString("a"); }, false},
+        {"progress", progress, [](Node& n) { static_cast<ProgressTimer&>(n).setPercentage(40); }, true},
+        {"same progress", progress, [](Node& n) { static_cast<ProgressTimer&>(n).setPercentage(0); }, false},
+        {"progress sprite", progress,
+         [&](Node& n) { static_cast<ProgressTimer&>(n).setSprite(Sprite::createWithTexture(tex("b.png"))); },
+         true},
+        {"button off", button, [](Node& n) { static_cast<MenuItem&>(n).setEnabled(false); }, true},
+        {"button on when on", button, [](Node& n) { static_cast<MenuItem&>(n).setEnabled(true); }, false},
+        {"menu off", [] { return RefPtr<Node>(Menu::create()); },
+         [](Node& n) { static_cast<Menu&>(n).setEnabled(false); }, true},
+        {"toggle", toggle, [](Node& n) { static_cast<MenuItemToggle&>(n).setSelectedIndex(1); }, true},
+        {"toggle to where it is", toggle,
+         [](Node& n) { static_cast<MenuItemToggle&>(n).setSelectedIndex(0); }, false},
+    };
+    for (const Case& k : cases) {
+        auto root = Node::create();
+        RefPtr<Node> n = k.make();
+        ASSERT_TRUE(n) << k.what;
+        root->addChild(n);
+        uint64_t read = Node::beginTreeRead();
+        k.change(*n);
+        EXPECT_EQ(n->changedAt() > read, k.stamps) << k.what;
+        EXPECT_EQ(root->changedAt() > read, k.stamps) << k.what;
     }
 }
 
