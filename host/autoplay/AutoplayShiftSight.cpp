@@ -182,15 +182,17 @@ int readShiftCoins(const AutoplayView& v) {
     // the counter stands right-aligned just left of the icon, on its line
     int best = -1;
     float bestRight = -std::numeric_limits<float>::max();
-    for (int i : v.findAll([](const Item& it) { return it.font == "bmFont/gs_num4.fnt" && it.drawn(); })) {
-        const AutoplayView::Item& r = v[i];
-        if (parseInt(r.text, -1) < 0) continue;
-        if (r.box.getMaxX() > ib.getMinX() + 8 || std::fabs(r.box.getMidY() - ib.getMidY()) > 30) continue;
-        if (r.box.getMaxX() > bestRight) {
-            bestRight = r.box.getMaxX();
-            best = i;
-        }
-    }
+    v.forEach([](const Item& it) { return it.font == "bmFont/gs_num4.fnt"sv && it.drawn(); },
+              [&](int i) {
+                  const AutoplayView::Item& r = v[i];
+                  if (parseInt(r.text, -1) < 0) return;
+                  if (r.box.getMaxX() > ib.getMinX() + 8 || std::fabs(r.box.getMidY() - ib.getMidY()) > 30)
+                      return;
+                  if (r.box.getMaxX() > bestRight) {
+                      bestRight = r.box.getMaxX();
+                      best = i;
+                  }
+              });
     return best < 0 ? -1 : parseInt(v[best].text, -1);
 }
 

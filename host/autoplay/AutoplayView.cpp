@@ -92,7 +92,7 @@ void AutoplayView::place(tk::Node& node, int old, int parent, bool ancestorsVisi
         // a node at the address of one that is gone may be of another class
         if (item.nodeType != &typeid(node)) {
             item.nodeType = &typeid(node);
-            item.cls = &AutoplayClassInfo::of(node);
+            item.setClass(AutoplayClassInfo::of(node));
         }
         link.cls = item.cls->id;
         if (old >= 0 && link.cls != order_[size_t(old)].cls) reordered_ = true;
@@ -173,7 +173,7 @@ int AutoplayView::add(const NodeRecord& record, int parent) {
     link.end = self + 1;
     Item& item = pool_[link.item];
     item = Item();
-    item.cls = &AutoplayClassInfo::named(record.className);
+    item.setClass(AutoplayClassInfo::named(record.className));
     link.cls = item.cls->id;
     item.tag = record.tag;
     item.image = record.image;
@@ -242,6 +242,8 @@ namespace {
 // Calls each(n) for every number of a name made of prefix, numbers joined by '_' and ".png"; false
 // (after calls for the numbers before the fault) when the name is not such a name.
 template <class F> bool readImageNumbers(std::string_view image, std::string_view prefix, F&& each) {
+    // most names differ at once: no call to compare them
+    if (!prefix.empty() && (image.empty() || image[0] != prefix[0])) return false;
     if (image.substr(0, prefix.size()) != prefix) return false;
     size_t i = prefix.size();
     while (i < image.size()) {

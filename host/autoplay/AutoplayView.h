@@ -19,6 +19,9 @@ public:
     // What queries test most comes first, so a scan of the view reads two cache lines an item.
     struct ItemHead {
         const AutoplayClassInfo* cls = &AutoplayClassInfo::named("");
+        // the class's id and kind beside the other fields, not a load away
+        AutoplayClass id = AutoplayClass::Other;
+        bool menuItem = false;
         int tag = -1;
         int opacity = 255;
         bool visible = true; // itself and every ancestor
@@ -32,10 +35,11 @@ public:
         tk::AffineTransform world;
         const std::type_info* nodeType = nullptr; // so a look again finds the class without a lookup
 
-        AutoplayClass type() const { return cls->id; }
-        bool is(AutoplayClass c) const { return cls->id == c; }
+        void setClass(const AutoplayClassInfo& c) { cls = &c, id = c.id, menuItem = c.menuItem; }
+        AutoplayClass type() const { return id; }
+        bool is(AutoplayClass c) const { return id == c; }
         const std::string& className() const { return cls->name; }
-        bool isMenuItem() const { return cls->menuItem; }
+        bool isMenuItem() const { return menuItem; }
         // drawn: visible and not fully transparent, so a player can see it
         bool drawn() const { return visible && opacity > 0; }
         tk::Vec2 centre() const { return {box.getMidX(), box.getMidY()}; }

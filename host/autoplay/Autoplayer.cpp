@@ -547,7 +547,8 @@ Autoplayer::Act Autoplayer::onEnd(const AutoplayView& view) {
         out_ << "autoplay " << r.json() << '\n' << std::flush;
         ++outcome_.shifts;
         if (stopAsked()) return Act::Stop;
-        if (levelMax() > lastLevel(options_.event) && !options_.stage) return Act::Stop;
+        // a stage played on its own goes on whatever is open; the state dump is read only otherwise
+        if (!options_.stage && levelMax() > lastLevel(options_.event)) return Act::Stop;
     }
     // the next stage, or back to the map to pick the repeated one again
     int button =
