@@ -35,27 +35,54 @@ struct SdlRenderBackend::Upload {
     SDL_Texture* straightT = nullptr;
     size_t bytes = 0;             // pixels held by the four
     uint64_t lastFrame = 0;       // the frame that last drew with it
-    int usedW = 0, usedH = 0;     // the part of the (halved) texture they hold; 0 until the first is made
+    uint64_t madeFrame = 0;       // the frame that made the first of them
+    int firstRow = 0;             // the part of the texture they hold: usedW x usedH from (0, firstRow);
+    int usedW = 0, usedH = 0;     // 0 until the first is made
     float reachU = 0, reachV = 0; // the furthest texture coordinates drawn (kept when freed)
+    float topV = 1;               // and the nearest row's
+    bool allRows = false;         // drawn past its band in the frame that made it: held whole from then on
     // The columns (or rows) of a side of full pixels the coordinates drawn reach, with the one past.
     static int reach(float r, int full) { return std::min(full, int(std::ceil(r * float(full))) + 1); }
-    bool covers(int fw, int fh) const { return usedW >= reach(reachU, fw) && usedH >= reach(reachV, fh); }
-    // Keeps the clear end left out of w x h pixels of bpp bytes, short of what draws reach.
-    void fit(const uint8_t* px, int w, int h, size_t bpp, bool crop) {
-        usedW = w, usedH = h;
+    // The first row the coordinates drawn touch, with the one before.
+    static int top(float t, int full) { return std::clamp(int(std::floor(t * float(full))) - 1, 0, full); }
+    bool covers(int fw, int fh) const {
+        return usedW >= reach(reachU, fw) && firstRow <= top(topV, fh) &&
+               firstRow + usedH >= reach(reachV, fh);
+    }
+    // Sets the part to hold of w x h pixels: with crop, the band of strips of rows draws touch (drawn
+    // through a few frames of a sheet, most of it is never seen) and, when px is given (bpp bytes a pixel),
+    // not the clear end, short of what draws reach.
+    void fit(const uint8_t* px, int w, int h, size_t bpp, bool crop, int bandRows) {
+        firstRow = 0, usedW = w, usedH = h;
         if (!crop) return;
-        usedExtent(px, w, h, bpp, usedW, usedH);
-        usedW = std::max(usedW, reach(reachU, w));
-        usedH = std::max(usedH, reach(reachV, h));
+        if (px) {
+            usedExtent(px, w, h, bpp, usedW, usedH);
+            usedW = std::max(usedW, reach(reachU, w));
+            usedH = std::max(usedH, reach(reachV, h));
+        }
+        if (allRows) return;
+        const int end = std::min(usedH, (reach(reachV, h) + bandRows - 1) / bandRows * bandRows);
+        firstRow = std::min(top(topV, h) / bandRows * bandRows, end - 1);
+        usedH = end - firstRow;
+    }
+    void hold(size_t more) {
+        bytes += more;
+        owner->uploadedBytes_ += more;
+        owner->peakUploadedBytes_ = std::max(owner->peakUploadedBytes_, owner->uploadedBytes_);
     }
     void free() {
         for (SDL_Texture** t : {&stored, &straight, &storedT, &straightT})
             if (*t) SDL_DestroyTexture(*t), *t = nullptr;
         owner->uploadedBytes_ -= bytes;
         bytes = 0;
-        usedW = usedH = 0;
+        firstRow = usedW = usedH = 0;
     }
 };
+
+namespace {
+// Uploads hold bands of whole strips of rows.
+constexpr int kStripRows = 64;
+} // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {
     int w = 0, h = 0;
@@ -94,7 +121,8 @@ Vec2 SdlRenderBackend::toPixels(Vec2 w) const {
     return {(w.x - origin_.x) * scale_, float(outputHeight_) - (w.y - origin_.y) * scale_};
 }
 
-SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool transposed, Vec2 reach) {
+SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool transposed, Vec2 reach,
+                                          float top) {
     auto* u = static_cast<Upload*>(tex->backendHandle(this));
     if (!u) {
         u = new Upload{this, tex};
@@ -104,8 +132,12 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
     u->lastFrame = frame_;
     u->reachU = std::max(u->reachU, reach.x);
     u->reachV = std::max(u->reachV, reach.y);
-    if (u->bytes && !u->covers(tex->getPixelsWide(), tex->getPixelsHigh()))
-        u->free();                                       // a draw reaches past the part uploaded
+    u->topV = std::min(u->topV, top);
+    if (u->bytes && !u->covers(tex->getPixelsWide(), tex->getPixelsHigh())) {
+        // a draw reaches past the part uploaded; drawn so widely in one frame, the sheet is seen whole
+        if (u->madeFrame == frame_) u->allRows = true;
+        u->free();
+    }
     if (!tex->hasPremultipliedAlpha()) straight = false; // already straight
     SDL_Texture*& slot =
         transposed ? (straight ? u->straightT : u->storedT) : (straight ? u->straight : u->stored);
@@ -113,12 +145,12 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
     int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
     // a page stored in a layout SDL takes goes up as it is, without the RGBA copy
+    if (!u->usedW) u->madeFrame = frame_;
     if (!transposed && (slot = uploadStored(*u, !straight && tex->hasPremultipliedAlpha()))) {
         Uint32 format = 0;
         SDL_QueryTexture(slot, &format, nullptr, nullptr, nullptr);
         size_t bytes = size_t(u->usedW) * size_t(u->usedH) * size_t(SDL_BYTESPERPIXEL(format));
-        u->bytes += bytes;
-        uploadedBytes_ += bytes;
+        u->hold(bytes);
         return slot;
     }
     // a page that decodes row by row goes up in strips, never held whole (its sheet is packed to its
@@ -127,39 +159,43 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
     // the texture's own pixels when it can decode them again, else a copy
     std::vector<uint8_t> px = tex->takePixels();
     if (px.size() != size_t(w) * size_t(h) * 4) return nullptr; // its file did not decode (logged)
-    if (!u->usedW) u->fit(px.data(), w, h, 4, cropClearEdges_);
-    if (straight) unpremultiplyAlpha(px);
+    if (!u->usedW) u->fit(px.data(), w, h, 4, cropClearEdges_, kStripRows);
     int uw = u->usedW, uh = u->usedH;
-    if (transposed) {
-        std::vector<uint8_t> t(px.size());
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                std::copy_n(&px[(size_t(y) * size_t(w) + size_t(x)) * 4], 4,
-                            &t[(size_t(x) * size_t(h) + size_t(y)) * 4]);
+    const uint8_t* first = px.data() + size_t(u->firstRow) * size_t(w) * 4;
+    if (straight) unpremultiplyAlpha(px);
+    if (transposed) { // the held part, its columns as rows
+        std::vector<uint8_t> t(size_t(uw) * size_t(uh) * 4);
+        for (int y = 0; y < uh; ++y)
+            for (int x = 0; x < uw; ++x)
+                std::copy_n(first + (size_t(y) * size_t(w) + size_t(x)) * 4, 4,
+                            &t[(size_t(x) * size_t(uh) + size_t(y)) * 4]);
         px.swap(t);
-        std::swap(w, h);
+        first = px.data();
+        w = uh;
         std::swap(uw, uh);
     }
+    makeRoom(size_t(uw) * size_t(uh) * 4);
     slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, uw, uh);
     if (!slot) {
         logAssetError(tex->getName(), std::string("cannot upload texture: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureScaleMode(slot, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_UpdateTexture(slot, nullptr, px.data(), w * 4);
+    SDL_UpdateTexture(slot, nullptr, first, w * 4);
     const size_t bytes = size_t(uw) * size_t(uh) * 4;
-    u->bytes += bytes;
-    uploadedBytes_ += bytes;
+    u->hold(bytes);
     return slot;
 }
 
 SDL_Texture* SdlRenderBackend::uploadStrips(Upload& u, SDL_Texture*& slot, bool straight) {
-    constexpr int kStripRows = 64;
     Texture2D* tex = u.texture;
     const int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
-    // the same part as the upload's other copies, when it has one
+    // the same part as the upload's other copies, when it has one (a sheet packed to its frames has no
+    // clear end to leave out: only the band drawn)
     const bool measured = u.usedW != 0;
-    const int uw = measured ? u.usedW : w, uh = measured ? u.usedH : h;
+    if (!measured) u.fit(nullptr, w, h, 4, cropClearEdges_, kStripRows);
+    const int uw = u.usedW, uh = u.usedH, y0 = u.firstRow;
+    makeRoom(size_t(uw) * size_t(uh) * 4);
     slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, uw, uh);
     if (!slot) {
         logAssetError(tex->getName(), std::string("cannot upload texture: ") + SDL_GetError());
@@ -167,21 +203,21 @@ SDL_Texture* SdlRenderBackend::uploadStrips(Upload& u, SDL_Texture*& slot, bool 
     }
     SDL_SetTextureScaleMode(slot, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     const bool ok = tex->forEachStrip(kStripRows, [&](int y, int n, uint8_t* px) {
-        n = std::min(n, uh - y);
-        if (n <= 0) return;
-        if (straight) unpremultiplyAlpha(px, size_t(w) * size_t(n) * 4);
-        const SDL_Rect rows{0, y, uw, n};
-        SDL_UpdateTexture(slot, &rows, px, w * 4);
+        const int from = std::max(y, y0), to = std::min(y + n, y0 + uh); // the rows of it held
+        if (to <= from) return;
+        uint8_t* rows = px + size_t(from - y) * size_t(w) * 4;
+        if (straight) unpremultiplyAlpha(rows, size_t(w) * size_t(to - from) * 4);
+        const SDL_Rect part{0, from - y0, uw, to - from};
+        SDL_UpdateTexture(slot, &part, rows, w * 4);
     });
     if (!ok) { // damaged past its header (logged): nothing of it is drawn
         SDL_DestroyTexture(slot);
         slot = nullptr;
+        if (!measured) u.firstRow = u.usedW = u.usedH = 0;
         return nullptr;
     }
-    if (!measured) u.usedW = uw, u.usedH = uh;
     const size_t bytes = size_t(uw) * size_t(uh) * 4;
-    u.bytes += bytes;
-    uploadedBytes_ += bytes;
+    u.hold(bytes);
     return slot;
 }
 
@@ -213,23 +249,30 @@ SDL_Texture* SdlRenderBackend::uploadStored(Upload& u, bool premultiplied) {
     const size_t pitch = pvrSurfaceBytes(stored->format, uint32_t(w), 1);
     if (stored->bytes.size() < pitch * size_t(h)) return nullptr;
     const bool measured = u.usedW != 0;
-    if (!measured) u.fit(stored->bytes.data(), w, h, size_t(SDL_BYTESPERPIXEL(format)), cropClearEdges_);
+    if (!measured)
+        u.fit(stored->bytes.data(), w, h, size_t(SDL_BYTESPERPIXEL(format)), cropClearEdges_, kStripRows);
     const int uw = u.usedW, uh = u.usedH;
+    makeRoom(size_t(uw) * size_t(uh) * size_t(SDL_BYTESPERPIXEL(format)));
     SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, uw, uh);
     if (!t) {
-        if (!measured) u.usedW = u.usedH = 0;
+        if (!measured) u.firstRow = u.usedW = u.usedH = 0;
         return nullptr; // the RGBA path tries again and reports
     }
     SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_UpdateTexture(t, nullptr, stored->bytes.data(), int(pitch));
+    SDL_UpdateTexture(t, nullptr, stored->bytes.data() + pitch * size_t(u.firstRow), int(pitch));
     return t;
 }
 
 void SdlRenderBackend::endFrame() {
-    if (budget_ && uploadedBytes_ > budget_) evictOverBudget();
+    if (budget_ && uploadedBytes_ > budget_) evictOverBudget(0);
 }
 
-void SdlRenderBackend::evictOverBudget() {
+void SdlRenderBackend::makeRoom(size_t incoming) {
+    // before the upload, not after: a new screen's sheets would otherwise come on top of the old one's
+    if (budget_ && uploadedBytes_ + incoming > budget_) evictOverBudget(incoming);
+}
+
+void SdlRenderBackend::evictOverBudget(size_t incoming) {
     evictable_.clear();
     for (Upload* u : uploads_)
         if (u->bytes && u->lastFrame != frame_) evictable_.push_back(u);
@@ -239,7 +282,7 @@ void SdlRenderBackend::evictOverBudget() {
         return a->texture->getName() < b->texture->getName();
     });
     for (Upload* u : evictable_) {
-        if (uploadedBytes_ <= budget_) break;
+        if (uploadedBytes_ + incoming <= budget_) break;
         u->free();
     }
 }
@@ -310,13 +353,16 @@ void SdlRenderBackend::drawBatch(Texture2D* tex, BlendMode mode, const Vertex* v
         for (SDL_Vertex& sv : scratch_) sv.tex_coord = {snap(sv.tex_coord.x, tw), snap(sv.tex_coord.y, th)};
     }
     Vec2 reach;
-    for (const SDL_Vertex& sv : scratch_)
+    float top = 1;
+    for (const SDL_Vertex& sv : scratch_) {
         reach = {std::max(reach.x, sv.tex_coord.x), std::max(reach.y, sv.tex_coord.y)};
+        top = std::min(top, sv.tex_coord.y);
+    }
     size_t runStart = 0;
     bool runSwapped = false, uvFitted = false;
     auto drawRun = [&](size_t end) {
         if (end <= runStart) return;
-        SDL_Texture* t = textureFor(tex, unpremul && texPremul, runSwapped, reach);
+        SDL_Texture* t = textureFor(tex, unpremul && texPremul, runSwapped, reach, top);
         if (!t) return;
         if (!uvFitted) {
             // an upload that holds only the used part of the texture: its coordinates stretch to match
@@ -324,8 +370,10 @@ void SdlRenderBackend::drawBatch(Texture2D* tex, BlendMode mode, const Vertex* v
             const int fw = tex->getPixelsWide(), fh = tex->getPixelsHigh();
             if (u->usedW != fw || u->usedH != fh) {
                 const float sx = float(fw) / float(u->usedW), sy = float(fh) / float(u->usedH);
-                for (auto& sv : scratch_) // within the upload by its making; min() for rounding
-                    sv.tex_coord = {std::min(1.0f, sv.tex_coord.x * sx), std::min(1.0f, sv.tex_coord.y * sy)};
+                const float dy = float(u->firstRow) / float(u->usedH);
+                for (auto& sv : scratch_) // within the upload by its making; clamped for rounding
+                    sv.tex_coord = {std::min(1.0f, sv.tex_coord.x * sx),
+                                    std::clamp(sv.tex_coord.y * sy - dy, 0.0f, 1.0f)};
             }
             uvFitted = true;
         }

@@ -12,9 +12,9 @@ namespace tk {
 //
 // A texture's pixels are dropped once uploaded (it decodes them again from its file if an upload is
 // remade); a sheet whose file decodes row by row goes up in strips and is never held whole. With an upload
-// budget, the uploads drawn longest ago are freed at the end of a frame while the total is over it; what the
-// frame drew always stays. An upload leaves out a texture's clear trailing rows and columns (the unused end
-// of a sheet).
+// budget, the uploads drawn longest ago are freed while the total is over it (before a new upload and at the
+// end of a frame); what the frame drew always stays. An upload holds the band of rows draws touch and leaves
+// out a texture's clear trailing rows and columns (the unused end of a sheet); a draw past it remakes it.
 class SdlRenderBackend : public RenderBackend {
 public:
     // The renderer stays the caller's; destroy this backend before it.
@@ -39,6 +39,7 @@ public:
     // Bytes of uploaded pixels kept past the frames that drew them; 0 (the default) keeps every upload.
     void setUploadBudget(size_t bytes) { budget_ = bytes; }
     size_t uploadedBytes() const { return uploadedBytes_; }
+    size_t peakUploadedBytes() const { return peakUploadedBytes_; } // the most held at once
     // Whether uploads leave out clear trailing rows and columns (on by default except on SDL's
     // software renderer).
     void setCropClearEdges(bool on) { cropClearEdges_ = on; }
@@ -46,19 +47,22 @@ public:
 private:
     struct Upload;
     static void destroyUpload(void* handle);
-    SDL_Texture* textureFor(Texture2D* tex, bool straight, bool transposed, Vec2 reach);
+    // reach: the furthest texture coordinates the draw uses; top: its nearest v.
+    SDL_Texture* textureFor(Texture2D* tex, bool straight, bool transposed, Vec2 reach, float top);
     // The texture's RGBA pixels into slot, in strips of rows as the file decodes them.
     SDL_Texture* uploadStrips(Upload& u, SDL_Texture*& slot, bool straight);
     // The texture's stored pixels in their own SDL format; null when it has none that fit.
     SDL_Texture* uploadStored(Upload& u, bool premultiplied);
-    void evictOverBudget();
+    // Frees uploads not drawn in this frame, drawn longest ago first, until incoming more bytes fit.
+    void evictOverBudget(size_t incoming);
+    void makeRoom(size_t incoming);
 
     SDL_Renderer* renderer_;
     std::unordered_set<Upload*> uploads_;
     std::vector<SDL_Vertex> scratch_, swapped_;
     std::vector<Upload*> evictable_;
     uint64_t frame_ = 0;
-    size_t uploadedBytes_ = 0, budget_ = 0;
+    size_t uploadedBytes_ = 0, peakUploadedBytes_ = 0, budget_ = 0;
     bool swappedAxesWrong_ = false; // the software rasteriser maps turned frames wrongly
     bool truncatesTexels_ = false;  // and takes the texel under a corner by truncation
     Vec2 origin_;

@@ -1,4 +1,5 @@
 #include "engine/render/sdl/SdlRenderBackend.h"
+#include "SoftwareCanvas.h"
 #include "engine/render/Texture2D.h"
 #include <array>
 #include <gtest/gtest.h>
@@ -82,6 +83,8 @@ TEST_F(SdlRenderBackendTest, UploadsOverTheBudgetGoOldestFirst) {
     frame({b.tex});
     frame({c.tex});
     EXPECT_EQ(backend_->uploadedBytes(), 2 * one); // a went, b and c stay
+    // a went before c was uploaded: the three were never held at once
+    EXPECT_EQ(backend_->peakUploadedBytes(), 2 * one);
     frame({b.tex});
     frame({c.tex});
     EXPECT_EQ(b.decodes + c.decodes, 2);
@@ -131,20 +134,9 @@ tk::RefPtr<tk::Texture2D> cornerImage(int w, int h) {
     return tk::Texture2D::createWithPixels(std::move(px), w, h, true, "corner");
 }
 
-// A 64x64 software surface with a backend that may leave out clear edges.
-struct CropCanvas {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    std::unique_ptr<tk::SdlRenderBackend> backend = std::make_unique<tk::SdlRenderBackend>(sdl);
-    explicit CropCanvas(bool crop) {
-        backend->setView({0, 0}, 1, 64);
-        backend->setCropClearEdges(crop);
-    }
-    ~CropCanvas() {
-        backend.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
-    }
+// A canvas that draws the top-left part of a texture over itself.
+struct CropCanvas : rt::SoftwareCanvas {
+    using rt::SoftwareCanvas::SoftwareCanvas;
     // The texture's top-left part, `part` of each side, over the whole surface; the pixels drawn.
     std::vector<uint8_t> draw(tk::Texture2D* tex, tk::BlendMode mode, float part) {
         backend->beginFrame({0, 0, 0, 255});
@@ -155,12 +147,7 @@ struct CropCanvas {
                            {{64, 64}, {255, 255, 255, 255}, {part, 0}}};
         backend->drawBatch(tex, mode, q, 4, idx, 6);
         backend->endFrame();
-        SDL_RenderFlush(sdl);
-        auto* p = static_cast<const uint8_t*>(surface->pixels);
-        std::vector<uint8_t> out;
-        for (int y = 0; y < 64; ++y)
-            out.insert(out.end(), p + y * surface->pitch, p + y * surface->pitch + 64 * 4);
-        return out;
+        return pixels();
     }
 };
 

@@ -1,4 +1,5 @@
 #include "../RenderTestUtil.h"
+#include "SoftwareCanvas.h"
 #include "engine/render/formats/Ccz.h"
 #include "engine/render/formats/PvrImage.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
@@ -123,4 +124,94 @@ TEST_F(StripUploadTest, DamagedPagesDrawNothingAndAreReportedOnce) {
         EXPECT_EQ(backend_->uploadedBytes(), blankBytes);
         EXPECT_TRUE(t->getPixels().empty());
     }
+}
+
+namespace {
+
+constexpr int kBandW = 32, kBandH = 256; // four strips of rows
+
+// Opaque and translucent pixels, a different colour in every row.
+std::vector<uint8_t> tallPage() {
+    std::vector<uint8_t> px(size_t(kBandW) * kBandH * 4);
+    for (int y = 0; y < kBandH; ++y)
+        for (int x = 0; x < kBandW; ++x) {
+            uint8_t* p = &px[(size_t(y) * kBandW + size_t(x)) * 4];
+            p[0] = uint8_t(x * 7 + y), p[1] = uint8_t(y), p[2] = uint8_t(x ^ y);
+            p[3] = uint8_t(x % 3 == 0 ? 255 : 128 + y % 100);
+        }
+    return px;
+}
+
+// A canvas holding whole uploads or bands of them.
+struct BandCanvas : rt::SoftwareCanvas {
+    using rt::SoftwareCanvas::SoftwareCanvas;
+    // One frame drawing the rows [from, to) of the texture, one batch each, side by side; the pixels.
+    std::vector<uint8_t> frame(tk::Texture2D* t, tk::BlendMode mode, std::vector<std::pair<int, int>> rows) {
+        backend->beginFrame({40, 50, 60, 255});
+        static const int idx[6] = {0, 1, 2, 2, 1, 3};
+        const tk::Color4B c{255, 255, 255, 255};
+        float x = 0;
+        for (auto [from, to] : rows) {
+            const float v0 = float(from) / kBandH, v1 = float(to) / kBandH, h = float(to - from);
+            tk::Vertex q[4] = {{{x, 0}, c, {0, v1}},
+                               {{x + kBandW, 0}, c, {1, v1}},
+                               {{x, h}, c, {0, v0}},
+                               {{x + kBandW, h}, c, {1, v0}}};
+            backend->drawBatch(t, mode, q, 4, idx, 6);
+            x += kBandW;
+        }
+        backend->endFrame();
+        return pixels();
+    }
+};
+
+} // namespace
+
+// An upload holds only the strips of rows its draws touch (with the row each side that linear filtering
+// reads), grows to the rows a later draw needs, and holds the texture whole once one frame draws past the
+// band it made; every frame draws the same pixels as the whole upload. Pages in strips and images held
+// whole alike.
+TEST_F(StripUploadTest, UploadsHoldTheBandOfRowsDrawn) {
+    write("tall.pvr.ccz",
+          tk::encodeCcz(tk::writePvr(tk::PvrImage{kBandW, kBandH, false, tallPage()}), false, nullptr));
+    auto premultiplied = tallPage();
+    tk::premultiplyAlpha(premultiplied);
+    using Rows = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* what;
+        std::vector<Rows> frames;
+        int heldRows; // after the last frame
+    } cases[] = {
+        {"inside one strip", {{{70, 100}}}, 64},
+        {"on a strip's edges: the rows each side too", {{{64, 128}}}, 192},
+        {"the last rows", {{{230, 256}}}, 64},
+        {"a later frame reaching further grows the band", {{{130, 150}}, {{70, 100}}}, 128},
+        {"drawn within the band: kept", {{{130, 190}}, {{140, 150}}, {{129, 191}}}, 64},
+        {"past the band in the frame that made it: whole", {{{130, 150}, {10, 20}}, {{130, 150}}}, 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int fromFile = 0; fromFile < 2; ++fromFile) {
+            SCOPED_TRACE(fromFile ? "strips" : "whole");
+            for (auto mode : {tk::BlendMode::Premultiplied, tk::BlendMode::NonPremultiplied}) {
+                SCOPED_TRACE(int(mode));
+                tk::TextureCache::getInstance()->removeAllTextures();
+                tk::RefPtr<tk::Texture2D> t =
+                    fromFile
+                        ? tk::RefPtr<tk::Texture2D>(tk::TextureCache::getInstance()->addImage("tall.pvr.ccz"))
+                        : tk::Texture2D::createWithPixels(premultiplied, kBandW, kBandH, true, "tall");
+                ASSERT_NE(t, nullptr);
+                ASSERT_EQ(t->readsInStrips(), fromFile == 1);
+                auto reference = tk::Texture2D::createWithPixels(premultiplied, kBandW, kBandH, true, "ref");
+                BandCanvas whole(false), banded(true);
+                for (const Rows& rows : c.frames)
+                    EXPECT_EQ(banded.frame(t, mode, rows), whole.frame(reference, mode, rows));
+                EXPECT_EQ(banded.backend->uploadedBytes(), size_t(kBandW) * size_t(c.heldRows) * 4);
+                EXPECT_EQ(whole.backend->uploadedBytes(), size_t(kBandW) * kBandH * 4);
+                tk::TextureCache::getInstance()->removeAllTextures(); // before the backends
+                t = nullptr;
+            }
+        }
+    }
+    EXPECT_EQ(tk::assetErrorCount(), 0);
 }
