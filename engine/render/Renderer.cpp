@@ -14,6 +14,10 @@ void Renderer::render(Scene& scene, Color4B clear) {
     verts_.clear();
     idx_.clear();
     clips_.clear();
+    if (&scene != lastScene_) {
+        lastScene_ = &scene;
+        backend_->sceneChanged();
+    }
     backend_->beginFrame(clear);
     backend_->setClip(nullptr);
     scene.visit(*this, AffineTransform::identity(), false);

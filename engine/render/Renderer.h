@@ -27,6 +27,8 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual void beginFrame(Color4B clear) = 0;
+    // The frame about to begin draws another scene than the one before (a new screen).
+    virtual void sceneChanged() {}
     // A batch of triangles sharing texture (may be null: flat colour) and blend mode.
     virtual void drawBatch(Texture2D* tex, BlendMode mode, const Vertex* v, size_t nv, const int* idx,
                            size_t ni) = 0;
@@ -61,6 +63,7 @@ private:
     BlendMode batchMode_ = BlendMode::Premultiplied;
     std::vector<Rect> clips_;
     std::optional<Rect> cull_;
+    const Scene* lastScene_ = nullptr; // compared only, never followed
     size_t batches_ = 0, triangles_ = 0, batchesLast_ = 0, trianglesLast_ = 0;
 };
 

@@ -10,10 +10,11 @@
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
-    // Sheets and their uploads come and go in blocks of megabytes; a fixed threshold keeps each in its
-    // own mapping, handed back to the system when freed, instead of letting glibc raise the threshold
-    // after the first free and keep the blocks in the heap.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Sheets and their uploads come and go in blocks of hundreds of kilobytes to megabytes (a band of a
+    // sheet's rows, a strip of one being read); a fixed threshold keeps each in its own mapping, handed
+    // back to the system when freed, instead of letting glibc raise the threshold after the first free and
+    // keep the blocks in the heap, where the holes they leave outlive them.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
 #endif
     CommandLineResult cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (cl.help) {

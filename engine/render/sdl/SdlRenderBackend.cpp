@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tk {
 
@@ -40,7 +43,8 @@ struct SdlRenderBackend::Upload {
     int usedW = 0, usedH = 0;     // 0 until the first is made
     float reachU = 0, reachV = 0; // the furthest texture coordinates drawn (kept when freed)
     float topV = 1;               // and the nearest row's
-    bool allRows = false;         // drawn past its band in the frame that made it: held whole from then on
+    float seenTopV = 1, seenReachV = 0; // the rows drawn since the scene changed
+    bool allRows = false; // drawn past its band in the frame that made it: held whole from then on
     // The columns (or rows) of a side of full pixels the coordinates drawn reach, with the one past.
     static int reach(float r, int full) { return std::min(full, int(std::ceil(r * float(full))) + 1); }
     // The first row the coordinates drawn touch, with the one before.
@@ -82,6 +86,8 @@ struct SdlRenderBackend::Upload {
 namespace {
 // Uploads hold bands of whole strips of rows.
 constexpr int kStripRows = 64;
+// Frames after a scene change before uploads are fitted to what it draws (a second at 60 a second).
+constexpr uint64_t kRefitFrames = 60;
 } // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -133,6 +139,8 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
     u->reachU = std::max(u->reachU, reach.x);
     u->reachV = std::max(u->reachV, reach.y);
     u->topV = std::min(u->topV, top);
+    u->seenTopV = std::min(u->seenTopV, top);
+    u->seenReachV = std::max(u->seenReachV, reach.y);
     if (u->bytes && !u->covers(tex->getPixelsWide(), tex->getPixelsHigh())) {
         // a draw reaches past the part uploaded; drawn so widely in one frame, the sheet is seen whole
         if (u->madeFrame == frame_) u->allRows = true;
@@ -263,8 +271,38 @@ SDL_Texture* SdlRenderBackend::uploadStored(Upload& u, bool premultiplied) {
     return t;
 }
 
+void SdlRenderBackend::sceneChanged() {
+    sceneFrame_ = frame_;
+    for (Upload* u : uploads_) u->seenTopV = 1, u->seenReachV = 0;
+}
+
 void SdlRenderBackend::endFrame() {
+    if (sceneFrame_ && frame_ == sceneFrame_ + kRefitFrames) refitToScene();
     if (budget_ && uploadedBytes_ > budget_) evictOverBudget(0);
+}
+
+void SdlRenderBackend::refitToScene() {
+    // A sheet seen whole on one screen and through a few of its frames on the next (the title's art on
+    // the map) would stay whole as long as it is drawn: once the new screen has settled, an upload holding
+    // twice the rows it draws there or more is remade to them at its next draw.
+    sceneFrame_ = 0;
+    if (!cropClearEdges_) return;
+    for (Upload* u : uploads_) {
+        if (!u->bytes || u->seenReachV <= 0) continue; // not drawn since: the budget's to free
+        const int h = u->texture->getPixelsHigh();
+        const int from = Upload::top(u->seenTopV, h) / kStripRows * kStripRows;
+        const int to =
+            std::min(h, (Upload::reach(u->seenReachV, h) + kStripRows - 1) / kStripRows * kStripRows);
+        if (2 * (to - from) > u->usedH) continue;
+        u->topV = u->seenTopV, u->reachV = u->seenReachV;
+        u->allRows = false;
+        u->free();
+    }
+#ifdef __GLIBC__
+    // the screen before is gone by now (its nodes, labels, uploads over the budget): the heap pages it
+    // left free go back to the system instead of staying with the process until a later screen reuses them
+    malloc_trim(0);
+#endif
 }
 
 void SdlRenderBackend::makeRoom(size_t incoming) {

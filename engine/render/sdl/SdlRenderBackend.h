@@ -29,6 +29,7 @@ public:
     Vec2 toPixels(Vec2 world) const;
 
     void beginFrame(Color4B clear) override;
+    void sceneChanged() override;
     void drawBatch(Texture2D* tex, BlendMode mode, const Vertex* v, size_t nv, const int* idx,
                    size_t ni) override;
     void setClip(const Rect* worldRect) override;
@@ -56,12 +57,14 @@ private:
     // Frees uploads not drawn in this frame, drawn longest ago first, until incoming more bytes fit.
     void evictOverBudget(size_t incoming);
     void makeRoom(size_t incoming);
+    void refitToScene();
 
     SDL_Renderer* renderer_;
     std::unordered_set<Upload*> uploads_;
     std::vector<SDL_Vertex> scratch_, swapped_;
     std::vector<Upload*> evictable_;
     uint64_t frame_ = 0;
+    uint64_t sceneFrame_ = 0; // the last frame before the scene changed; 0 once its uploads were refitted
     size_t uploadedBytes_ = 0, peakUploadedBytes_ = 0, budget_ = 0;
     bool swappedAxesWrong_ = false; // the software rasteriser maps turned frames wrongly
     bool truncatesTexels_ = false;  // and takes the texel under a corner by truncation

@@ -11,10 +11,11 @@
 namespace tk {
 
 namespace {
-// Uploads kept for sheets the last frames did not draw: about one screen's sheets, so going back to
-// the screen before does not decode everything again, while the driver's copies of sheets seen once
-// (the map's six backgrounds, closed popups) go.
-constexpr size_t kUploadBudget = 32u << 20;
+// The uploads held at once, unless one frame draws more: about one screen's sheets (the bands of them a
+// screen draws: the map's some 17 MB, the busy shift's as much), so going back to the screen before does
+// not decode everything again, while the driver's copies of sheets seen once (the map's six backgrounds,
+// closed popups) go.
+constexpr size_t kUploadBudget = 24u << 20;
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height) {

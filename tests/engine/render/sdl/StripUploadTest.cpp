@@ -169,8 +169,8 @@ struct BandCanvas : rt::SoftwareCanvas {
 
 // An upload holds only the strips of rows its draws touch (with the row each side that linear filtering
 // reads), grows to the rows a later draw needs, and holds the texture whole once one frame draws past the
-// band it made; every frame draws the same pixels as the whole upload. Pages in strips and images held
-// whole alike.
+// band it made, and is remade to the rows the next scene draws when they are half of it or less; every
+// frame draws the same pixels as the whole upload. Pages in strips and images held whole alike.
 TEST_F(StripUploadTest, UploadsHoldTheBandOfRowsDrawn) {
     write("tall.pvr.ccz",
           tk::encodeCcz(tk::writePvr(tk::PvrImage{kBandW, kBandH, false, tallPage()}), false, nullptr));
@@ -180,7 +180,8 @@ TEST_F(StripUploadTest, UploadsHoldTheBandOfRowsDrawn) {
     struct Case {
         const char* what;
         std::vector<Rows> frames;
-        int heldRows; // after the last frame
+        int heldRows;           // after the last frame
+        bool nextScene = false; // the frames after the first draw another scene, for two seconds each
     } cases[] = {
         {"inside one strip", {{{70, 100}}}, 64},
         {"on a strip's edges: the rows each side too", {{{64, 128}}}, 192},
@@ -188,6 +189,11 @@ TEST_F(StripUploadTest, UploadsHoldTheBandOfRowsDrawn) {
         {"a later frame reaching further grows the band", {{{130, 150}}, {{70, 100}}}, 128},
         {"drawn within the band: kept", {{{130, 190}}, {{140, 150}}, {{129, 191}}}, 64},
         {"past the band in the frame that made it: whole", {{{130, 150}, {10, 20}}, {{130, 150}}}, 256},
+        {"seen whole, then a strip of it on the next screen: remade to it",
+         {{{0, 256}}, {{130, 190}}},
+         64,
+         true},
+        {"and half of it: kept", {{{0, 256}}, {{120, 200}}}, 256, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,8 +210,14 @@ TEST_F(StripUploadTest, UploadsHoldTheBandOfRowsDrawn) {
                 ASSERT_EQ(t->readsInStrips(), fromFile == 1);
                 auto reference = tk::Texture2D::createWithPixels(premultiplied, kBandW, kBandH, true, "ref");
                 BandCanvas whole(false), banded(true);
-                for (const Rows& rows : c.frames)
-                    EXPECT_EQ(banded.frame(t, mode, rows), whole.frame(reference, mode, rows));
+                for (size_t i = 0; i < c.frames.size(); ++i) {
+                    const bool later = c.nextScene && i > 0;
+                    if (later && i == 1)
+                        for (auto* b : {banded.backend.get(), whole.backend.get()}) b->sceneChanged();
+                    for (int k = 0; k < (later ? 120 : 1); ++k)
+                        EXPECT_EQ(banded.frame(t, mode, c.frames[i]),
+                                  whole.frame(reference, mode, c.frames[i]));
+                }
                 EXPECT_EQ(banded.backend->uploadedBytes(), size_t(kBandW) * size_t(c.heldRows) * 4);
                 EXPECT_EQ(whole.backend->uploadedBytes(), size_t(kBandW) * kBandH * 4);
                 tk::TextureCache::getInstance()->removeAllTextures(); // before the backends
