@@ -45,6 +45,8 @@ struct SdlRenderBackend::Upload {
     float topV = 1;               // and the nearest row's
     float seenTopV = 1, seenReachV = 0; // the rows drawn since the scene changed
     bool allRows = false; // drawn past its band in the frame that made it: held whole from then on
+    int grownFirst = 0, grownRows = 0; // the band a later draw went past, until the larger one is made
+    int grows = 0;                     // how often a later draw went past the band
     // The columns (or rows) of a side of full pixels the coordinates drawn reach, with the one past.
     static int reach(float r, int full) { return std::min(full, int(std::ceil(r * float(full))) + 1); }
     // The first row the coordinates drawn touch, with the one before.
@@ -65,8 +67,17 @@ struct SdlRenderBackend::Upload {
             usedH = std::max(usedH, reach(reachV, h));
         }
         if (allRows) return;
-        const int end = std::min(usedH, (reach(reachV, h) + bandRows - 1) / bandRows * bandRows);
-        firstRow = std::min(top(topV, h) / bandRows * bandRows, end - 1);
+        int end = std::min(usedH, (reach(reachV, h) + bandRows - 1) / bandRows * bandRows);
+        int from = top(topV, h) / bandRows * bandRows;
+        // grown a third time or more: by as much again on the side it grows (an animation walking down a
+        // sheet remakes it a few times, not once a strip)
+        if (grownRows && grows > 2) {
+            if (end > grownFirst + grownRows)
+                end = std::min(usedH, std::max(end, grownFirst + 2 * grownRows));
+            if (from < grownFirst) from = std::max(0, std::min(from, grownFirst - grownRows));
+        }
+        grownRows = 0;
+        firstRow = std::min(from, end - 1);
         usedH = end - firstRow;
     }
     void hold(size_t more) {
@@ -144,6 +155,8 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* tex, bool straight, bool tr
     if (u->bytes && !u->covers(tex->getPixelsWide(), tex->getPixelsHigh())) {
         // a draw reaches past the part uploaded; drawn so widely in one frame, the sheet is seen whole
         if (u->madeFrame == frame_) u->allRows = true;
+        u->grownFirst = u->firstRow, u->grownRows = u->usedH;
+        ++u->grows;
         u->free();
     }
     if (!tex->hasPremultipliedAlpha()) straight = false; // already straight

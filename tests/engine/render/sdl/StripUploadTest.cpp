@@ -128,7 +128,7 @@ TEST_F(StripUploadTest, DamagedPagesDrawNothingAndAreReportedOnce) {
 
 namespace {
 
-constexpr int kBandW = 32, kBandH = 256; // four strips of rows
+constexpr int kBandW = 32, kBandH = 512; // eight strips of rows
 
 // Opaque and translucent pixels, a different colour in every row.
 std::vector<uint8_t> tallPage() {
@@ -185,15 +185,18 @@ TEST_F(StripUploadTest, UploadsHoldTheBandOfRowsDrawn) {
     } cases[] = {
         {"inside one strip", {{{70, 100}}}, 64},
         {"on a strip's edges: the rows each side too", {{{64, 128}}}, 192},
-        {"the last rows", {{{230, 256}}}, 64},
+        {"the last rows", {{{486, 512}}}, 64},
         {"a later frame reaching further grows the band", {{{130, 150}}, {{70, 100}}}, 128},
         {"drawn within the band: kept", {{{130, 190}}, {{140, 150}}, {{129, 191}}}, 64},
-        {"past the band in the frame that made it: whole", {{{130, 150}, {10, 20}}, {{130, 150}}}, 256},
+        {"grown twice: to the rows drawn", {{{10, 20}}, {{70, 80}}, {{130, 140}}}, 192},
+        {"a third time: by as much again", {{{10, 20}}, {{70, 80}}, {{130, 140}}, {{200, 210}}}, 384},
+        {"and upwards", {{{470, 480}}, {{420, 430}}, {{370, 380}}, {{300, 310}}}, 384},
+        {"past the band in the frame that made it: whole", {{{130, 150}, {10, 20}}, {{130, 150}}}, 512},
         {"seen whole, then a strip of it on the next screen: remade to it",
-         {{{0, 256}}, {{130, 190}}},
+         {{{0, 512}}, {{130, 190}}},
          64,
          true},
-        {"and half of it: kept", {{{0, 256}}, {{120, 200}}}, 256, true},
+        {"and more than half of it: kept", {{{0, 512}}, {{100, 400}}}, 512, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
