@@ -27,6 +27,13 @@ std::unique_ptr<PvrPageRows> PvrPageRows::open(const std::vector<uint8_t>& file,
     return rows;
 }
 
+std::unique_ptr<PvrPageRows> PvrPageRows::open(std::shared_ptr<const std::vector<uint8_t>> file, int width,
+                                               int height, std::string& errorOut) {
+    auto rows = open(*file, width, height, errorOut);
+    if (rows) rows->file_ = std::move(file);
+    return rows;
+}
+
 bool PvrPageRows::read(uint8_t* out, int count, std::string& errorOut) {
     const size_t bytes = pitch_ * size_t(count);
     if (!stream_->read(out, bytes, errorOut)) return false;

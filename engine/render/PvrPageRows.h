@@ -15,11 +15,15 @@ public:
     // RGBA8888 or not width x height. The file's bytes must outlive the rows.
     static std::unique_ptr<PvrPageRows> open(const std::vector<uint8_t>& file, int width, int height,
                                              std::string& errorOut);
+    // The same, holding the file's bytes for as long as the rows are read.
+    static std::unique_ptr<PvrPageRows> open(std::shared_ptr<const std::vector<uint8_t>> file, int width,
+                                             int height, std::string& errorOut);
     bool read(uint8_t* out, int count, std::string& errorOut) override;
     bool finish(std::string& errorOut) override;
 
 private:
     PvrPageRows() = default;
+    std::shared_ptr<const std::vector<uint8_t>> file_; // null when the caller keeps the bytes
     std::unique_ptr<CczStream> stream_;
     size_t pitch_ = 0;
     bool premultiply_ = false;

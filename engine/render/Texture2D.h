@@ -19,7 +19,8 @@ namespace tk {
 // texture's name, and the texture has no pixels: backends draw nothing with it.
 //
 // A texture with a source keeps it: once a backend holds its upload, releasePixels drops the decoded
-// copy (a sheet is 4 to 16 MB of pixels against some 100 KB of file) and the next reader decodes again.
+// copy (a sheet is 4 to 16 MB of pixels against some 100 KB of file) and the next reader decodes again
+// (the cache's sources read the file again rather than keep it).
 class Texture2D : public Ref {
 public:
     // Gives width * height * 4 bytes, or nothing with the reason in its argument.

@@ -47,6 +47,28 @@ std::optional<std::vector<uint8_t>> storedPixelsOf(const std::vector<uint8_t>& b
     return std::move(surface->pixels);
 }
 
+// A texture's file: the bytes read when it was loaded serve its first decode, and a decode after that
+// (an upload remade after eviction) reads the file again, so a sheet does not keep its file in memory
+// for the rest of the run. Used on the main thread only.
+class SheetFile {
+public:
+    SheetFile(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string path)
+        : first_(std::move(bytes)), path_(std::move(path)) {}
+    std::shared_ptr<const std::vector<uint8_t>> bytes(std::string& err) {
+        if (first_) return std::exchange(first_, nullptr);
+        auto again = FileUtils::getInstance().getDataFromFile(path_);
+        if (!again) {
+            err = "cannot read file";
+            return nullptr;
+        }
+        return std::make_shared<const std::vector<uint8_t>>(std::move(*again));
+    }
+
+private:
+    std::shared_ptr<const std::vector<uint8_t>> first_;
+    std::string path_;
+};
+
 uint32_t be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
@@ -111,6 +133,7 @@ std::optional<TextureCache::LoadedImage> TextureCache::loadFile(const std::strin
         loaded.image.width = size->first, loaded.image.height = size->second;
         loaded.pvr = pvrHeader(*bytes);
         loaded.encoded = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+        loaded.path = fullPath;
         return loaded;
     }
     // no header we read ourselves, or one that does not read: the decoder reports it now, as it always did
@@ -118,8 +141,8 @@ std::optional<TextureCache::LoadedImage> TextureCache::loadFile(const std::strin
     if (!img) return std::nullopt;
     loaded.image = std::move(*img);
     loaded.decoded = true;
-    // the file stays, so the pixels can be dropped once uploaded and decoded again when needed
-    loaded.encoded = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+    // the file can be read again, so the pixels can be dropped once uploaded and decoded again when needed
+    loaded.path = fullPath;
     return loaded;
 }
 
@@ -128,8 +151,10 @@ RefPtr<Texture2D> TextureCache::makeTexture(LoadedImage&& loaded, const std::str
     auto stored = img.stored ? std::make_shared<PvrSurface>(std::move(*img.stored)) : nullptr;
     const std::optional<PvrInfo> pvr = loaded.pvr;
     const auto encoded = loaded.encoded;
-    auto source = [bytes = std::move(loaded.encoded), w = img.width, h = img.height](std::string& err) {
-        auto decoded = decodeImage(*bytes, err);
+    auto file = std::make_shared<SheetFile>(std::move(loaded.encoded), std::move(loaded.path));
+    auto source = [file, w = img.width, h = img.height](std::string& err) {
+        auto bytes = file->bytes(err);
+        auto decoded = bytes ? decodeImage(*bytes, err) : std::nullopt;
         if (decoded && (decoded->width != w || decoded->height != h)) {
             err = "decoded image size differs from its header";
             decoded.reset();
@@ -141,15 +166,23 @@ RefPtr<Texture2D> TextureCache::makeTexture(LoadedImage&& loaded, const std::str
                                                   std::move(source))
                        : Texture2D::createDeferred(img.width, img.height, true, name, std::move(source));
     if (!loaded.decoded && pvr && pvr->format == PvrPixelFormat::Rgba8888 && isCcz(*encoded))
-        tex->setRowSource([encoded, w = img.width, h = img.height](std::string& err) {
-            return std::unique_ptr<Texture2D::Rows>(PvrPageRows::open(*encoded, w, h, err));
+        tex->setRowSource([file, w = img.width, h = img.height](std::string& err) {
+            auto bytes = file->bytes(err);
+            return std::unique_ptr<Texture2D::Rows>(bytes ? PvrPageRows::open(std::move(bytes), w, h, err)
+                                                          : nullptr);
         });
     if (stored)
         tex->setStoredPixels(stored->format, stored->premultiplied, [stored] {
             return std::optional<std::vector<uint8_t>>(std::move(stored->pixels));
         });
     else if (pvr && uploadsAsStored(pvr->format))
-        tex->setStoredPixels(pvr->format, pvr->premultiplied, [encoded] { return storedPixelsOf(*encoded); });
+        tex->setStoredPixels(
+            pvr->format, pvr->premultiplied, [file]() -> std::optional<std::vector<uint8_t>> {
+                std::string ignored; // a file that no longer reads is reported by the RGBA path
+                auto bytes = file->bytes(ignored);
+                if (!bytes) return std::nullopt;
+                return storedPixelsOf(*bytes);
+            });
     return tex;
 }
 

@@ -55,6 +55,7 @@ private:
         DecodedImage image;
         bool decoded = false; // false: decoding waits for the first reader
         std::shared_ptr<const std::vector<uint8_t>> encoded;
+        std::string path;
         std::optional<PvrInfo> pvr; // of an encoded PVR page
     };
     static std::optional<LoadedImage> loadFile(const std::string& fullPath, std::string& errorOut);

@@ -1,6 +1,7 @@
 #include "RenderTestUtil.h"
 #include "engine/render/formats/Ccz.h"
 #include "engine/render/formats/PvrImage.h"
+#include <filesystem>
 #include <iterator>
 #include <tuple>
 
@@ -145,6 +146,33 @@ TEST_F(TextureCacheTest, PixelsWaitForTheirFirstReaderAndMatchTheDecoder) {
     }
     EXPECT_EQ(tk::TextureCache::getInstance()->addImage("prot.pvr.ccz"), async);
     EXPECT_EQ(tk::assetErrorCount(), 0);
+}
+
+// A texture keeps no copy of its file: pixels dropped after an upload come from the file read again, and a
+// file gone by then is reported once and leaves the texture empty, not the run stopped.
+TEST_F(TextureCacheTest, DroppedPixelsAreDecodedAgainFromTheFile) {
+    const std::vector<uint8_t> png = {255, 0, 0, 255, 200, 100, 50, 128, 10, 20, 30, 0, 0, 0, 255, 255};
+    writePng("a.png", png, 2, 2);
+    std::vector<uint8_t> rgba(4 * 3 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 29 + 3);
+    const auto pvr = tk::writePvr(tk::PvrImage{4, 3, false, rgba});
+    write("sheet.pvr.ccz", tk::encodeCcz(pvr, false, nullptr));
+    write("raw.pvr", pvr);
+    for (const char* file : {"a.png", "sheet.pvr.ccz", "raw.pvr"}) {
+        SCOPED_TRACE(file);
+        tk::Texture2D* t = tk::TextureCache::getInstance()->addImage(file);
+        ASSERT_NE(t, nullptr);
+        const std::vector<uint8_t> first = t->getPixels();
+        ASSERT_FALSE(first.empty());
+        ASSERT_TRUE(t->releasePixels());
+        EXPECT_EQ(t->getPixels(), first); // read from the file again
+        ASSERT_TRUE(t->releasePixels());
+        std::filesystem::remove(path(file));
+        const int errors = tk::assetErrorCount();
+        EXPECT_TRUE(t->getPixels().empty());
+        EXPECT_TRUE(t->getPixels().empty());
+        EXPECT_EQ(tk::assetErrorCount(), errors + 1);
+    }
 }
 
 TEST_F(TextureCacheTest, AsyncLoadCompletesAtAFixedFrameOnTheMainThread) {
